@@ -1,0 +1,502 @@
+#include "form1.h"
+
+#include "render/module1.h"
+#include "shell/app_state.h"
+#include "shell/art.h"
+#include "shell/mdiform1.h"
+#include "shell/number_text.h"
+#include "shell/platform.h"
+#include "shell/program_dir.h"
+#include "shell/threed.h"
+#include "shell/twips.h"
+#include "view/fractalform.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <cmath>
+
+const QString Form1::kHelpText = QString::fromUtf16(
+    u"Du kan markera ett område på den ritade \r\n"
+    u"bilden med musen i olika Zoom läge.    \r\n"
+    u"När du sedan begär Rita Fractal igen \r\n"
+    u"komme denna lilla del att beräknas och \r\n"
+    u"ritas upp. Du tränger djupare och djupare \r\n"
+    u"in i Fractalen.                                    \r\n"
+    u"Välj Zodire eller Julia    Klicka på bilden  \r\n"
+    u"  \r\n"
+    u"                     Tryck Esc \r\n");
+
+const QString Form1::kUserSizePrompt =
+    QStringLiteral("Skriv in storleken på Fractalen (ett nummer bara sida x sida)");
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kLightGrey(192, 192, 192);
+const QColor kPaleYellow(255, 255, 224);
+
+// The palette list: text shown and file read, by list position.
+struct PaletteEntry {
+    const char *text;
+    const char *file;
+};
+constexpr PaletteEntry kPalettes[] = {
+    {"Smooth", "SMOOTH.DIB"}, {"Earth", "EARTH.DIB"},     {"Seasky", "SEASKY.DIB"},
+    {"Gradients", "GRADNTS.DIB"}, {"Sun", "SUN.DIB"},     {"Blues", "PALBLS.DIB"},
+    {"Tamsel", "TAMS.DIB"},   {"Palcos", "PALCOS.DIB"},   {"Gray", "GraaSkal.DIB"},
+};
+
+// The Julia presets: the entries at one position form one constant.
+constexpr const char *kJuliaRe[] = {"-.74543", "-.754", "-.744", "-.736", "-.756", "-.743", "-.766227", "-.9",
+                                    "-.745429", "-1.03", ".32", ".308", "-1.33", "-.16", "-1.8"};
+constexpr const char *kJuliaIm[] = {".11301", "0.049", "0.097", "0.097", "0.097", "0.097", "0.096990", "0.12",
+                                    "0.113008", "0.9200", "0.043", "0.46", "0.043", "1.32", "1.67"};
+
+// Bold "MS Sans Serif" where the machine has it, otherwise the closest bold sans-serif.
+QFont designFont(double points)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Positions a control inside its container; the design is in twips.
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(twipsX(left), twipsY(top), twipsX(width), twipsY(height));
+}
+
+void setColours(QWidget *control, const QColor &text, const QColor *background = nullptr)
+{
+    QPalette palette = control->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    if (background) {
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, *background);
+    }
+    control->setPalette(palette);
+}
+
+void setTabIndex(QWidget *control, int index)
+{
+    control->setProperty("TabIndex", index);
+}
+
+// A small round mark over the chosen thumbnail.
+class ShapeMark : public QWidget {
+public:
+    explicit ShapeMark(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kNavy, 1));
+        painter.setBrush(QColor(255, 0, 0));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    buildDesign();
+}
+
+void Form1::buildDesign()
+{
+    setWindowTitle(QStringLiteral("Zodirebrot Parametrar"));
+    setWindowIcon(programIcon());
+    setFont(designFont(8.25));
+
+    menu = new QMenuBar(this);
+    Info = menu->addAction(QStringLiteral("Info"));
+    connect(Info, &QAction::triggered, this, &Form1::Info_Click);
+    const int menuHeight = menu->sizeHint().height();
+    menu->setGeometry(0, 0, twipsX(4050), menuHeight);
+
+    // The client area (below the menu bar) is 4050 x 5550 twips and cannot be resized.
+    setFixedSize(twipsX(4050), twipsY(5550) + menuHeight);
+
+    Panel3D1 = new SSPanel(this);
+    Panel3D1->setGeometry(0, menuHeight, twipsX(4050), twipsY(5565));
+    setColours(Panel3D1, palette().color(QPalette::WindowText));
+    Panel3D1->setFont(designFont(8.25));
+    setTabIndex(Panel3D1, 0);
+
+    // Created in the design's containment order, so the later ones lie on top.
+    Text1 = new QPlainTextEdit(Panel3D1);
+    place(Text1, 180, 2700, 3675, 1995);
+    const QColor tooltip = palette().color(QPalette::ToolTipBase);
+    setColours(Text1, kNavy, &tooltip);
+    Text1->setPlainText(kHelpText);
+    Text1->hide();
+    setTabIndex(Text1, 20);
+
+    SSFrame2 = new SSFrame(QStringLiteral("Välj Färg för Fractal"), Panel3D1);
+    place(SSFrame2, 180, 2640, 3675, 1275);
+    SSFrame2->setFont(designFont(9.75));
+    setColours(SSFrame2, kNavy);
+    setTabIndex(SSFrame2, 14);
+
+    Combo1 = new QComboBox(SSFrame2);
+    Combo1->setEditable(true);
+    place(Combo1, 1800, 780, 1755, 360);
+    Combo1->setFont(designFont(9.75));
+    setColours(Combo1, kNavy, &kLightGrey);
+    Combo1->setEditText(QStringLiteral("Smooth"));
+    Combo1->setEnabled(false);
+    setTabIndex(Combo1, 19);
+
+    const auto option = [this](QWidget *frame, const char *caption, int l, int t, int w, int h, double points,
+                               int tab) {
+        auto *control = new SSOption(QString::fromUtf8(caption), frame);
+        place(control, l, t, w, h);
+        control->setFont(designFont(points));
+        setColours(control, kNavy);
+        setTabIndex(control, tab);
+        return control;
+    };
+    Option3D1 = option(SSFrame2, "Svart / Vit", 120, 360, 1245, 195, 8.25, 15);
+    Option3D3 = option(SSFrame2, "   256 ", 120, 960, 1320, 240, 24, 16);
+    Option3D2 = option(SSFrame2, "     16   ", 120, 660, 1320, 210, 29.25, 17);
+    Option3D11 = option(SSFrame2, "Palette    256", 1740, 300, 1575, 255, 24, 18);
+    Option3D1->setChecked(true);
+
+    SSFrame1 = new SSFrame(QStringLiteral("Storlek för Ny Fractal"), Panel3D1);
+    place(SSFrame1, 180, 1500, 3675, 1155);
+    SSFrame1->setFont(designFont(9.75));
+    setColours(SSFrame1, kNavy);
+    setTabIndex(SSFrame1, 10);
+    Option3D7 = option(SSFrame1, "200", 180, 420, 675, 225, 8.25, 11);
+    Option3D8 = option(SSFrame1, "300", 2460, 420, 690, 285, 8.25, 12);
+    Option3D10 = option(SSFrame1, "Användare storlek    (Kvadrat : 400)", 180, 780, 3390, 255, 24, 13);
+    Option3D7->setChecked(true);
+
+    const auto juliaBox = [this](const char *text, int top, int tab) {
+        auto *box = new QComboBox(Panel3D1);
+        box->setEditable(true);
+        place(box, 2460, top, 1395, 315);
+        setColours(box, kNavy, &kPaleYellow);
+        box->setEditText(QString::fromUtf8(text));
+        box->hide();
+        setTabIndex(box, tab);
+        return box;
+    };
+    Combo3 = juliaBox(".11301", 1020, 7);
+    Combo2 = juliaBox("-.74543", 480, 6);
+
+    Command3D1 = new SSCommand(QStringLiteral("R I T A   F R A C T A L"), Panel3D1);
+    place(Command3D1, 180, 4800, 3735, 600);
+    Command3D1->setFont(designFont(9.75));
+    setColours(Command3D1, kNavy);
+    setTabIndex(Command3D1, 5);
+
+    Frame3D2 = new SSFrame(QStringLiteral("ZOOM  faktor vid mus zoom    Klick"), Panel3D1);
+    place(Frame3D2, 180, 3900, 3660, 780);
+    Frame3D2->setFont(designFont(8.25));
+    setColours(Frame3D2, kNavy);
+    setTabIndex(Frame3D2, 1);
+    Option3D6 = option(Frame3D2, " X8", 2760, 360, 675, 330, 18, 4);
+    Option3D5 = option(Frame3D2, " X4", 1560, 360, 735, 330, 18, 3);
+    Option3D4 = option(Frame3D2, " X2", 165, 420, 855, 255, 24, 2);
+    Option3D4->setChecked(true);
+
+    const QColor windowBackground = palette().color(QPalette::Base);
+    const auto label = [&](const char *text, int l, int t, int w, int h, int tab) {
+        auto *control = new QLabel(QString::fromUtf8(text), Panel3D1);
+        place(control, l, t, w, h);
+        control->setAutoFillBackground(true);
+        setColours(control, kNavy, &windowBackground);
+        setTabIndex(control, tab);
+        return control;
+    };
+    Label2 = label("Julia", 1560, 1140, 495, 195, 9);
+    Label1 = label("Zodirebrot", 240, 1140, 975, 255, 8);
+
+    const auto image = [this](const QImage &picture, bool stretch, int l, int t, int w, int h) {
+        auto *control = new QLabel(Panel3D1);
+        place(control, l, t, w, h);
+        control->setFrameShape(QFrame::Box);   // single-line border
+        control->setLineWidth(1);
+        control->setScaledContents(stretch);
+        control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        control->setPixmap(QPixmap::fromImage(picture));
+        control->setCursor(Qt::PointingHandCursor);
+        control->installEventFilter(this);
+        return control;
+    };
+    Image2 = image(juliaThumbnail(), false, 1500, 480, 660, 660);
+    Image1 = image(zodirebrotThumbnail(), true, 360, 480, 645, 630);
+
+    Shape2 = new ShapeMark(Panel3D1);
+    place(Shape2, 1680, 180, 195, 195);
+    Shape2->hide();
+    Shape1 = new ShapeMark(Panel3D1);
+    place(Shape1, 600, 180, 195, 195);
+
+    Text1->raise();   // the help text, when shown, lies over the frames it shares space with
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+
+    // Keyboard order as designed; panel, frames and labels take no focus.
+    QWidget *order[] = {Option3D4, Option3D5, Option3D6, Command3D1, Combo2, Combo3, Option3D7, Option3D8,
+                        Option3D10, Option3D1, Option3D3, Option3D2, Option3D11, Combo1, Text1};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    connect(Command3D1, &SSCommand::Click, this, &Form1::Command3D1_Click);
+    connect(Option3D1, &SSOption::Click, this, &Form1::Option3D1_Click);
+    connect(Option3D2, &SSOption::Click, this, &Form1::Option3D2_Click);
+    connect(Option3D3, &SSOption::Click, this, &Form1::Option3D3_Click);
+    connect(Option3D11, &SSOption::Click, this, &Form1::Option3D11_Click);
+    connect(Option3D7, &SSOption::Click, this, &Form1::Option3D7_Click);
+    connect(Option3D8, &SSOption::Click, this, &Form1::Option3D8_Click);
+    connect(Option3D10, &SSOption::Click, this, &Form1::Option3D10_Click);
+    connect(Option3D4, &SSOption::Click, this, &Form1::Option3D4_Click);
+    connect(Option3D5, &SSOption::Click, this, &Form1::Option3D5_Click);
+    connect(Option3D6, &SSOption::Click, this, &Form1::Option3D6_Click);
+    connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
+    connect(Combo2, &QComboBox::activated, this, &Form1::Combo2_Click);
+    connect(Combo3, &QComboBox::activated, this, &Form1::Combo3_Click);
+
+    // To the right of the main window: the client area's top-left corner at (10545, 2475) twips.
+    move(twipsX(10545), qMax(0, twipsY(2475) - menuHeight));
+}
+
+void Form1::Form_Load()
+{
+    for (const PaletteEntry &entry : kPalettes)
+        Combo1->addItem(QString::fromLatin1(entry.text));
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+    for (const char *text : kJuliaRe)
+        Combo2->addItem(QString::fromLatin1(text));
+    Combo2->setCurrentIndex(0);
+    Combo3->setEditText(QString());   // the pairing runs while Combo3 is still empty
+    Combo2_Click();
+    for (const char *text : kJuliaIm)
+        Combo3->addItem(QString::fromLatin1(text));
+    Combo3->setCurrentIndex(0);
+    Combo3_Click();
+}
+
+void Form1::Command3D1_Click()
+{
+    // The caption is the command's state.
+    if (Command3D1->caption() == QStringLiteral("STOP")) {
+        App.StopRequested = True;
+        Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+        return;
+    }
+    // A start that arrives in the same yield as a stop press would nest a second drawing inside
+    // the stopping one: one drawing at a time.
+    if (App.Drawing == True) {
+        platform::beep();
+        return;
+    }
+    Command3D1->setCaption(QStringLiteral("STOP"));
+    App.StopRequested = False;
+
+    const int32_t n = App.WindowCount + 1;
+    if (n > MaxWindows) {
+        platform::messageBox(QStringLiteral("För många Fönster öppnade"));
+        return;
+    }
+    App.WindowCount = n;
+    App.CurrentWindow = n;
+    App.Drawing = True;
+
+    FractalForm *window = App.mainWindow->createViewWindow(n);
+    window->show();
+    window->Tag = QString::number(n);
+    const bool julia = Combo2->isVisibleTo(this);
+    window->setWindowTitle((julia ? QStringLiteral("Fractal Julia ") : QStringLiteral("Fractal Zodirebrot "))
+                           + QString::number(n));
+    App.SavedViews[n][1] = App.XMin;
+    App.SavedViews[n][2] = App.XMax;
+    App.SavedViews[n][3] = App.YMin;
+    App.SavedViews[n][4] = App.YMax;
+
+    window->setClientPixels(App.ImageSize, App.ImageSize);
+    if (window->backingImage().isNull()) {
+        platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter får inte plats i minnet.")
+                                 .arg(App.ImageSize));
+        window->setClientPixels(1, 1);
+        App.Drawing = False;
+        Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+        return;
+    }
+
+    QElapsedTimer clock;   // monotonic: a drawing across midnight shows its true seconds
+    clock.start();
+    void (*renderer)() = nullptr;
+    if (App.FractalKind == 1) {
+        renderer = App.ColorMode == 1 ? DrawZodireBW : App.ColorMode == 16 ? DrawZodire16
+                 : App.ColorMode == 256 ? DrawZodirePalette : nullptr;
+    } else {
+        renderer = App.ColorMode == 1 ? DrawJuliaBW : App.ColorMode == 16 ? DrawJulia16
+                 : App.ColorMode == 256 ? DrawJuliaPalette : nullptr;
+        if (renderer) {
+            App.JuliaRe = readNumber(Combo2->currentText());
+            App.JuliaIm = readNumber(Combo3->currentText());
+            if (App.XMin == -2.5 && App.XMax == 0.5 && App.YMin == -1.5 && App.YMax == 1.5) {
+                App.XMin = -1.5 - App.JuliaRe;
+                App.XMax = 1.5 - App.JuliaRe;
+                App.YMin = -1.5 - App.JuliaIm;
+                App.YMax = 1.5 - App.JuliaIm;
+                App.SavedViews[n][1] = App.XMin;
+                App.SavedViews[n][2] = App.XMax;
+                App.SavedViews[n][3] = App.YMin;
+                App.SavedViews[n][4] = App.YMax;
+            }
+        }
+    }
+    if (renderer) {
+        platform::BusyPointer busy;
+        renderer();
+    }
+    const qint64 seconds = clock.elapsed() / 1000;
+
+    // A dialog closed during the drawing stays closed: the program is ending.
+    if (!m_unloaded) {
+        setWindowTitle(QStringLiteral("     ") + QString::number(seconds) + QStringLiteral("  sek"));
+        show();
+        raise();
+        activateWindow();
+    }
+    App.Drawing = False;
+}
+
+void Form1::Image1_Click()
+{
+    if (App.FractalKind != 2)
+        return;
+    App.FractalKind = 1;
+    Combo2->hide();
+    Combo3->hide();
+    setWindowTitle(QStringLiteral("Zodirebrot Parametrar"));
+    Shape1->show();
+    Shape2->hide();
+}
+
+void Form1::Image2_Click()
+{
+    if (App.FractalKind != 1)
+        return;
+    App.FractalKind = 2;
+    Combo2->show();
+    Combo3->show();
+    setWindowTitle(QStringLiteral("Julia Parametrar"));
+    Shape2->show();
+    Shape1->hide();
+}
+
+void Form1::chooseColourMode(int32_t mode, bool paletteListEnabled)
+{
+    App.ColorMode = mode;
+    Combo1->setEnabled(paletteListEnabled);
+}
+
+void Form1::Option3D1_Click() { chooseColourMode(1, false); }
+void Form1::Option3D2_Click() { chooseColourMode(16, false); }
+void Form1::Option3D3_Click() { chooseColourMode(256, false); }
+void Form1::Option3D11_Click() { chooseColourMode(256, true); }
+void Form1::Option3D7_Click() { App.ImageSize = 200; }
+void Form1::Option3D8_Click() { App.ImageSize = 300; }
+void Form1::Option3D4_Click() { App.ZoomFactor = 2; }
+void Form1::Option3D5_Click() { App.ZoomFactor = 4; }
+void Form1::Option3D6_Click() { App.ZoomFactor = 8; }
+
+void Form1::Option3D10_Click()
+{
+    // Asked again on every click, also when the option is already chosen.
+    const platform::InputAnswer answer = platform::inputBox(kUserSizePrompt, QStringLiteral("Kvistra"));
+    const int32_t size = userImageSize(answer.accepted ? answer.text : QString());
+    App.ImageSize = size;
+    Option3D10->setCaption(QStringLiteral("Användare storlek (Kvadrat  : ") + QString::number(size)
+                           + QStringLiteral(")"));
+}
+
+void Form1::Combo1_Click()
+{
+    const QString directory = programDirectory();
+    App.PaletteFile = directory + Combo1->currentText();
+    const int position = Combo1->currentIndex();
+    if (position >= 0 && position < int(std::size(kPalettes)))
+        App.PaletteFile = directory + QString::fromLatin1(kPalettes[position].file);
+}
+
+void Form1::Combo2_Click()
+{
+    const int position = Combo2->currentIndex();
+    Combo3->setEditText(position >= 0 && position < Combo3->count() ? Combo3->itemText(position) : QString());
+}
+
+void Form1::Combo3_Click()
+{
+    const int position = Combo3->currentIndex();
+    Combo2->setEditText(position >= 0 && position < Combo2->count() ? Combo2->itemText(position) : QString());
+}
+
+void Form1::Info_Click()
+{
+    if (Text1->isVisibleTo(this)) {
+        Text1->hide();
+    } else {
+        Text1->show();
+        Text1->setFocus();
+    }
+}
+
+void Form1::Text1_Click() { Text1->hide(); }
+
+void Form1::Text1_KeyPress(int keyAscii)
+{
+    if (keyAscii == 27)
+        Text1->hide();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Image1)
+            Image1_Click();
+        else if (watched == Image2)
+            Image2_Click();
+        else if (watched == Text1->viewport())
+            Text1_Click();
+    } else if (event->type() == QEvent::KeyPress && watched == Text1) {
+        // Esc hides the help text; every other key edits it as usual.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            Text1_KeyPress(27);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::Form_Unload()
+{
+    m_unloaded = true;
+    if (App.mainWindow)
+        App.mainWindow->close();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!m_unloaded)
+        Form_Unload();
+}

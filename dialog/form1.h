@@ -1,0 +1,76 @@
+// Form1: the parameter dialog. Every choice is written into App at once; the draw button
+// Command3D1 starts and stops drawings.
+#pragma once
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QAction;
+class QPlainTextEdit;
+class SSCommand;
+class SSFrame;
+class SSOption;
+class SSPanel;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    static const QString kHelpText;       // nine lines, CR LF after each
+    static const QString kUserSizePrompt;
+
+    QMenuBar *menu;
+    QAction *Info;
+    SSPanel *Panel3D1;
+    QPlainTextEdit *Text1;
+    SSFrame *SSFrame2;
+    QComboBox *Combo1;
+    SSOption *Option3D1, *Option3D3, *Option3D2, *Option3D11;
+    SSFrame *SSFrame1;
+    SSOption *Option3D7, *Option3D8, *Option3D10;
+    QComboBox *Combo3, *Combo2;
+    SSCommand *Command3D1;
+    SSFrame *Frame3D2;
+    SSOption *Option3D6, *Option3D5, *Option3D4;
+    QLabel *Label2, *Label1;
+    QLabel *Image2, *Image1;
+    QWidget *Shape2, *Shape1;
+
+    // Event handlers.
+    void Form_Load();
+    void Command3D1_Click();
+    void Image1_Click();
+    void Image2_Click();
+    void Option3D1_Click();
+    void Option3D2_Click();
+    void Option3D3_Click();
+    void Option3D11_Click();
+    void Option3D7_Click();
+    void Option3D8_Click();
+    void Option3D10_Click();
+    void Option3D4_Click();
+    void Option3D5_Click();
+    void Option3D6_Click();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Info_Click();
+    void Text1_Click();
+    void Text1_KeyPress(int keyAscii);
+
+    bool isUnloaded() const { return m_unloaded; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildDesign();
+    void Form_Unload();
+    void chooseColourMode(int32_t mode, bool paletteListEnabled);
+
+    bool m_unloaded = false;
+};

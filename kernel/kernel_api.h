@@ -1,0 +1,15 @@
+// The exports of the two kernel libraries, as the program binds them by name.
+#pragma once
+#include <cstdint>
+
+#define KVISTRA_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Escape-time count of c = a + b i under z <- z^2 + c from z = 0: the smallest n >= 1 with
+// |z_n|^2 >= 100000, or limit when that never happens within limit steps; 0 when limit <= 0.
+KVISTRA_EXPORT int32_t TPWZodire(double a, double b, int32_t limit);
+
+// The same recurrence for the Julia set of JuliaRe + JuliaIm i, starting from z = x + y i.
+KVISTRA_EXPORT int32_t TPWJulia(double x, double y, double JuliaRe, double JuliaIm, int32_t limit);
+
+using TPWZodireFn = int32_t (*)(double, double, int32_t);
+using TPWJuliaFn = int32_t (*)(double, double, double, double, int32_t);

@@ -1,0 +1,49 @@
+#include "declared_import.h"
+
+#include "shell/platform.h"
+#include "shell/program_dir.h"
+
+#include <dlfcn.h>
+
+DeclaredImport::DeclaredImport(QString libraryFile, QString functionName, bool reportMissing)
+    : m_libraryFile(std::move(libraryFile)), m_functionName(std::move(functionName)),
+      m_reportMissing(reportMissing)
+{
+}
+
+QString DeclaredImport::libraryPath() const
+{
+    return programDirectory() + m_libraryFile;
+}
+
+void *DeclaredImport::address()
+{
+    if (m_address)
+        return m_address;
+
+    const QByteArray path = libraryPath().toLocal8Bit();
+    void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        if (m_reportMissing)
+            platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
+                                     .arg(m_libraryFile, m_functionName, QString::fromLocal8Bit(dlerror())));
+        return nullptr;
+    }
+    dlerror();
+    void *symbol = dlsym(library, m_functionName.toLatin1().constData());
+    if (!symbol) {
+        // dlsym keeps the reference dlopen took: the library stays loaded, as a bound one would.
+        if (m_reportMissing)
+            platform::messageBox(QStringLiteral("Funktionen %2 finns inte i biblioteket %1.\n%3")
+                                     .arg(m_libraryFile, m_functionName, programDirectory() + m_libraryFile));
+        return nullptr;
+    }
+    m_address = symbol;
+    return m_address;
+}
+
+void DeclaredImport::rebind(const QString &libraryFile)
+{
+    m_libraryFile = libraryFile;
+    m_address = nullptr;
+}

@@ -1,0 +1,29 @@
+// Declared imports: a library function named by library file and function name, bound at its
+// first call and kept for every later call. The library is never unloaded.
+#pragma once
+#include <QString>
+
+class DeclaredImport {
+public:
+    DeclaredImport(QString libraryFile, QString functionName, bool reportMissing = true);
+
+    // The function's address, binding it first if need be. A library or export that cannot be
+    // had is reported to the user in a message box (unless this import is optional) and gives
+    // nullptr; the next call tries again, so a library put back later is found.
+    void *address();
+
+    // Points the import at another library file and forgets the bound address.
+    void rebind(const QString &libraryFile);
+
+    const QString &libraryFile() const { return m_libraryFile; }
+    const QString &functionName() const { return m_functionName; }
+
+    // The library's full path: libraries are looked up beside the program only.
+    QString libraryPath() const;
+
+private:
+    QString m_libraryFile;
+    QString m_functionName;
+    bool m_reportMissing;
+    void *m_address = nullptr;
+};

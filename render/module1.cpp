@@ -1,0 +1,187 @@
+#include "module1.h"
+
+#include "declared_import.h"
+#include "device_context.h"
+#include "kernel_api.h"
+#include "scan.h"
+#include "dialog/form1.h"
+#include "shell/app_state.h"
+#include "shell/mdiform1.h"
+#include "shell/platform.h"
+#include "shell/threed.h"
+#include "view/fractalform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+const int32_t kStandard16[16] = {
+    colourValue(0, 0, 0),       colourValue(0, 0, 128),     colourValue(0, 128, 0),
+    colourValue(0, 128, 128),   colourValue(128, 0, 0),     colourValue(128, 0, 128),
+    colourValue(128, 128, 0),   colourValue(192, 192, 192), colourValue(128, 128, 128),
+    colourValue(0, 0, 255),     colourValue(0, 255, 0),     colourValue(0, 255, 255),
+    colourValue(255, 0, 0),     colourValue(255, 0, 255),   colourValue(255, 255, 0),
+    colourValue(255, 255, 255),
+};
+
+DeclaredImport &zodireImport()
+{
+    static DeclaredImport import(QStringLiteral("libZodire.so"), QStringLiteral("TPWZodire"));
+    return import;
+}
+
+DeclaredImport &juliaImport()
+{
+    static DeclaredImport import(QStringLiteral("libJulia.so"), QStringLiteral("TPWJulia"));
+    return import;
+}
+
+namespace {
+
+constexpr qint64 kPaletteBytes = 14 + 40 + 256 * 4;   // both headers and the colour table
+
+int32_t paletteFailure(const QString &reason)
+{
+    platform::messageBox(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(App.PaletteFile, reason));
+    return -1;
+}
+
+} // namespace
+
+int32_t LoadPalette()
+{
+    // Only the colour table is read; no header field is examined. The file is read anew for
+    // every palette drawing, so a palette chosen between two drawings applies to the next.
+    QFile file(App.PaletteFile);
+    if (QFileInfo(App.PaletteFile).isDir())
+        return paletteFailure(QStringLiteral("Det är en mapp, inte en fil."));
+    if (!file.open(QIODevice::ReadOnly))
+        return paletteFailure(file.errorString());
+    const QByteArray bytes = file.read(kPaletteBytes);
+    if (bytes.size() < kPaletteBytes)
+        return paletteFailure(QStringLiteral("Filen är för kort: %1 byte, en palett behöver minst %2.")
+                                  .arg(bytes.size()).arg(kPaletteBytes));
+    const auto *table = reinterpret_cast<const unsigned char *>(bytes.constData()) + 54;
+    for (int i = 1; i <= 256; ++i) {
+        const unsigned char *entry = table + 4 * (i - 1);   // blue, green, red, reserved
+        App.Palette[i][1] = entry[2];
+        App.Palette[i][2] = entry[1];
+        App.Palette[i][3] = entry[0];
+    }
+    return 0;
+}
+
+namespace {
+
+// What tells the six renderers apart.
+enum class CountFunction { Zodire, Julia };
+enum class ColourMap { Standard16, Palette, BlackWhite };
+
+struct ScanRecipe {
+    CountFunction count;
+    int32_t limit;
+    ColourMap colours;
+    bool paletteSteps;   // load the palette and show the palette file behind the image first
+};
+
+constexpr ScanRecipe kZodire16{CountFunction::Zodire, 256, ColourMap::Standard16, false};
+constexpr ScanRecipe kZodirePalette{CountFunction::Zodire, 256, ColourMap::Palette, true};
+constexpr ScanRecipe kZodireBW{CountFunction::Zodire, 64, ColourMap::BlackWhite, false};
+constexpr ScanRecipe kJulia16{CountFunction::Julia, 256, ColourMap::Standard16, false};
+constexpr ScanRecipe kJuliaPalette{CountFunction::Julia, 256, ColourMap::Palette, true};
+constexpr ScanRecipe kJuliaBW{CountFunction::Julia, 64, ColourMap::BlackWhite, false};
+
+int32_t colourOfCount(const ScanRecipe &recipe, int32_t n)
+{
+    switch (recipe.colours) {
+    case ColourMap::Standard16:
+        return kStandard16[n & 15];
+    case ColourMap::Palette: {
+        const int32_t *entry = App.Palette[n & 255];
+        return colourValue(entry[1], entry[2], entry[3]);
+    }
+    case ColourMap::BlackWhite:
+        return n == recipe.limit ? kStandard16[0] : kStandard16[15];
+    }
+    return 0;
+}
+
+// The drawing ends without a finished image: nothing further is drawn, the button reads
+// "RITA FRACTAL" again and the program goes on.
+void endUnfinished()
+{
+    App.StopRequested = False;
+    App.Drawing = False;
+    if (App.dialog)
+        App.dialog->Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+}
+
+void scan(const ScanRecipe &recipe)
+{
+    if (recipe.paletteSteps && LoadPalette() < 0) {
+        endUnfinished();
+        return;
+    }
+
+    FractalForm *window = App.ViewWindows[App.CurrentWindow];
+    if (!window && App.mainWindow)
+        window = App.mainWindow->createViewWindow(App.CurrentWindow);
+    if (!window) {
+        endUnfinished();
+        return;
+    }
+
+    if (recipe.paletteSteps) {
+        const QImage picture(App.PaletteFile, "BMP");
+        if (picture.isNull()) {
+            platform::messageBox(QStringLiteral("Palettfilen %1 kan inte visas som bild.").arg(App.PaletteFile));
+            endUnfinished();
+            return;
+        }
+        window->setBackgroundPicture(picture);
+    }
+
+    ScanParameters scan;
+    scan.limit = recipe.limit;
+    scan.juliaRe = App.JuliaRe;
+    scan.juliaIm = App.JuliaIm;
+    scan.xMin = App.XMin;
+    scan.xMax = App.XMax;
+    scan.yMin = App.YMin;
+    scan.yMax = App.YMax;
+    scan.size = App.ImageSize;
+    if (recipe.count == CountFunction::Zodire) {
+        scan.zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
+        if (!scan.zodire) {
+            endUnfinished();
+            return;
+        }
+    } else {
+        scan.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
+        if (!scan.julia) {
+            endUnfinished();
+            return;
+        }
+    }
+
+    App.TargetDC = GetDC(window);
+    std::vector<int32_t> colours(size_t(recipe.limit) + 1);
+    for (int32_t n = 0; n <= recipe.limit; ++n)
+        colours[n] = colourOfCount(recipe, n);
+    scan.colourTable = colours.data();
+    scan.colourOf = [&recipe](int32_t n) { return colourOfCount(recipe, n); };
+
+    const bool finished = runScan(scan, *window);
+    App.Drawing = False;
+    if (finished && App.dialog)
+        App.dialog->Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+}
+
+} // namespace
+
+void DrawZodire16() { scan(kZodire16); }
+void DrawZodirePalette() { scan(kZodirePalette); }
+void DrawZodireBW() { scan(kZodireBW); }
+void DrawJulia16() { scan(kJulia16); }
+void DrawJuliaPalette() { scan(kJuliaPalette); }
+void DrawJuliaBW() { scan(kJuliaBW); }

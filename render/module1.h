@@ -1,0 +1,24 @@
+// Module1: the palette loader and the six scan renderers. They take no arguments: they read the
+// view, the sizes and the choices from App and draw into the view window in slot CurrentWindow.
+#pragma once
+#include <cstdint>
+
+class DeclaredImport;
+
+// The standard sixteen colours as colour values (red + 256 green + 65536 blue).
+extern const int32_t kStandard16[16];
+
+// Reads the colour table of PaletteFile into Palette entries 1..256. 0 once read; a negative
+// result after telling the user why a file could not be used.
+int32_t LoadPalette();
+
+void DrawZodire16();
+void DrawZodirePalette();
+void DrawZodireBW();
+void DrawJulia16();
+void DrawJuliaPalette();
+void DrawJuliaBW();
+
+// The declared imports of the two count functions (tests point them at other files).
+DeclaredImport &zodireImport();
+DeclaredImport &juliaImport();

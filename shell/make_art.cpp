@@ -1,0 +1,62 @@
+// Draws the program's icon and the dialog's two thumbnails with our own kernel and writes them
+// as bitmaps: the icon 32 x 32 in the sixteen standard colours, the thumbnails 40 x 40 with a
+// 256-colour table.
+#include "designs.h"
+#include "escape_time.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+std::vector<uint8_t> countImage(int side, double x0, double x1, double y0, double y1,
+                                const std::function<int(double, double)> &count)
+{
+    std::vector<uint8_t> pixels(size_t(side) * side);
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+            pixels[size_t(r) * side + c] =
+                uint8_t(count((x1 - x0) * c / (side - 1) + x0, (y1 - y0) * r / (side - 1) + y0));
+    return pixels;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_art FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+
+    // Thumbnails: counts into the smooth palette, the set itself black.
+    std::vector<Rgb> smooth = paletteDesigns().front().colours;
+    smooth[0] = {0, 0, 0};
+    const auto zodire = [](double a, double b) {
+        const int n = kvistra::escapeTime(0, 0, a, b, 256);
+        return n == 256 ? 0 : 1 + (n * 7) % 255;
+    };
+    const auto julia = [](double x, double y) {
+        const int n = kvistra::escapeTime(x, y, -0.74543, 0.11301, 256);
+        return n == 256 ? 0 : 1 + (n * 9) % 255;
+    };
+    bool ok = writeDib(folder + "/zodirebrot40.bmp", 40, 40, 8, smooth, countImage(40, -2.3, 0.7, -1.5, 1.5, zodire));
+    ok = writeDib(folder + "/julia40.bmp", 40, 40, 8, smooth, countImage(40, -1.7, 1.7, -1.2, 1.2, julia)) && ok;
+
+    // The icon: the set in the sixteen standard colours.
+    const std::vector<Rgb> standard16 = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                         {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                         {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                         {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    const auto icon = [](double a, double b) {
+        const int n = kvistra::escapeTime(0, 0, a, b, 256);
+        return n == 256 ? 0 : 9 + n % 7;
+    };
+    ok = writeDib(folder + "/kvistra32.bmp", 32, 32, 4, standard16, countImage(32, -2.2, 0.8, -1.5, 1.5, icon)) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "mdiform1.h"
+
+#include "app_state.h"
+#include "art.h"
+#include "platform.h"
+#include "twips.h"
+#include "dialog/form1.h"
+#include "view/fractalform.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+
+MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
+{
+    setWindowTitle(QString(31, u' ') + QStringLiteral("Fractal"));
+    setWindowIcon(programIcon());
+    m_workspace->setBackground(palette().brush(QPalette::Dark));   // the workspace colour
+    setCentralWidget(m_workspace);
+
+    SaveCmd = menuBar()->addAction(QStringLiteral("Save"));
+    ParamCmd = menuBar()->addAction(QStringLiteral("Parameters"));
+    ExitCmd = menuBar()->addAction(QStringLiteral("Exit"));
+    connect(SaveCmd, &QAction::triggered, this, &MDIForm1::SaveCmd_Click);
+    connect(ParamCmd, &QAction::triggered, this, &MDIForm1::ParamCmd_Click);
+    connect(ExitCmd, &QAction::triggered, this, &MDIForm1::ExitCmd_Click);
+
+    // The client area (the workspace below the menu bar) is 9480 x 9885 twips, its top-left
+    // corner 60 twips from the left and 885 from the top of the screen.
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(twipsX(9480), twipsY(9885) + menuHeight);
+    move(twipsX(60), qMax(0, twipsY(885) - menuHeight));
+}
+
+void MDIForm1::MDIForm_Load()
+{
+    App.mainWindow = this;
+    show();
+    setStartValues(App);
+    auto *dialog = new Form1(this);
+    App.dialog = dialog;
+    dialog->Form_Load();
+    dialog->show();
+}
+
+FractalForm *MDIForm1::createViewWindow(int n)
+{
+    auto *window = new FractalForm;
+    m_workspace->addSubWindow(window);
+    window->hide();
+    App.ViewWindows[n] = window;
+    return window;
+}
+
+void MDIForm1::ExitCmd_Click()
+{
+    if (App.dialog)
+        App.dialog->close();
+    close();
+    // Ends at once: a drawing interrupted here is not resumed, and no further handler runs.
+    App.StopRequested = True;
+    platform::endProgram();
+}
+
+void MDIForm1::MDIForm_Unload()
+{
+    // A drawing still running stops after its row; then the program ends.
+    App.StopRequested = True;
+    if (App.dialog)
+        App.dialog->close();
+    platform::endProgram();
+}
+
+void MDIForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    m_unloading = true;
+    // Every open view window is closed first, each through its own unload.
+    for (int n = 1; n <= MaxWindows; ++n) {
+        FractalForm *window = App.ViewWindows[n];
+        if (window && !window->isClosed())
+            window->close();
+    }
+    MDIForm_Unload();
+    event->accept();
+}

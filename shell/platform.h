@@ -1,0 +1,48 @@
+// The platform layer: the few things the system asks of the desktop that a test must be able to
+// answer itself (a modal message box or input box would block an unattended test run).
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+struct InputAnswer {
+    bool accepted = false;
+    QString text;
+};
+
+struct Hooks {
+    std::function<void(const QString &text)> messageBox;
+    std::function<InputAnswer(const QString &prompt, const QString &title)> inputBox;
+    std::function<void()> beep;
+    std::function<void()> yield;
+    std::function<void(bool busy)> busyPointer;
+    std::function<void()> endProgram;
+};
+
+// The hooks in force; tests replace members and restore them with installDefaults().
+Hooks &hooks();
+void installDefaults();
+
+// Message box with only an OK button, titled "Kvistra".
+void messageBox(const QString &text);
+// Modal input box; a cancel gives accepted = false and empty text.
+InputAnswer inputBox(const QString &prompt, const QString &title);
+void beep();
+// Lets pending interface events run (a drawing calls this after every row).
+void yieldEvents();
+// Ends the program: its event loop returns as soon as the running handler has unwound.
+void endProgram();
+
+// Holds the application-wide busy pointer for its lifetime, on every way out of a scope.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+} // namespace platform

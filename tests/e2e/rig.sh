@@ -1,0 +1,80 @@
+# The end-to-end rig: a private X server, the real program in it, and helpers to find windows,
+# click and read pixels. Sourced by the scripts beside it.
+set -euo pipefail
+
+PROGRAM_DIR=${PROGRAM_DIR:?the program directory}
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -n "${DISPLAY:-}" ] && import -window root -depth 8 "/tmp/kvistra-e2e-fail-$$.png" 2>/dev/null && echo "screenshot: /tmp/kvistra-e2e-fail-$$.png" >&2; exit 1; }
+
+start_x() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  unset QT_QPA_PLATFORM
+}
+
+start_app() {
+  (cd "$WORK" && exec "$PROGRAM_DIR/Kvistra" >"$WORK/app.log" 2>&1) &
+  APP_PID=$!
+}
+
+# Waits for a window whose title matches the regular expression; prints its id.
+wait_window() {
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled /$1/"
+}
+
+window_title() { xdotool getwindowname "$1"; }
+
+# The window's top-left corner on the screen as "X Y".
+window_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y"
+}
+
+# Clicks at (dx, dy) inside window $1.
+click_in() {
+  read -r ox oy < <(window_origin "$1")
+  xdotool mousemove $((ox + $2)) $((oy + $3)) click 1
+}
+
+# The colour of one screen pixel as "R,G,B".
+pixel_at() {
+  import -window root -depth 8 -crop "1x1+$1+$2" txt:- | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# Waits for the program to end; prints its exit status.
+wait_exit() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      local status=0
+      wait "$APP_PID" || status=$?
+      APP_PID=""
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+MAIN_TITLE='^ {31}Fractal$'

@@ -1,0 +1,106 @@
+// The kernel libraries, loaded by name from the program directory as the program loads them.
+#include "kernel_api.h"
+#include "escape_time.h"
+#include "render/declared_import.h"
+
+#include <QTest>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+class TestKernels : public QObject {
+    Q_OBJECT
+    TPWZodireFn zodire = nullptr;
+    TPWJuliaFn julia = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        // Loading a kernel library leaves the caller's floating-point settings as they were.
+        const int rounding = std::fegetround();
+        std::fesetround(FE_UPWARD);
+        DeclaredImport z(QStringLiteral("libZodire.so"), QStringLiteral("TPWZodire"), false);
+        DeclaredImport j(QStringLiteral("libJulia.so"), QStringLiteral("TPWJulia"), false);
+        zodire = reinterpret_cast<TPWZodireFn>(z.address());
+        julia = reinterpret_cast<TPWJuliaFn>(j.address());
+        const int afterLoading = std::fegetround();
+        std::fesetround(rounding);
+        QCOMPARE(afterLoading, FE_UPWARD);
+        QVERIFY(zodire);
+        QVERIFY(julia);
+    }
+
+    void zodireCounts_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("expected");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("limit 0") << 0.5 << 0.5 << 0 << 0;
+        QTest::newRow("negative limit") << 1000.0 << 0.0 << -5 << 0;
+        QTest::newRow("origin") << 0.0 << 0.0 << 256 << 256;
+        QTest::newRow("origin limit 64") << 0.0 << 0.0 << 64 << 64;
+        QTest::newRow("c = -2 settles at 2") << -2.0 << 0.0 << 256 << 256;
+        QTest::newRow("c = i cycles") << 0.0 << 1.0 << 256 << 256;
+        QTest::newRow("c = 0.25") << 0.25 << 0.0 << 256 << 256;
+        QTest::newRow("c = 1") << 1.0 << 0.0 << 256 << 5;
+        QTest::newRow("c = 2") << 2.0 << 0.0 << 256 << 4;
+        QTest::newRow("c = 0.5+0.5i") << 0.5 << 0.5 << 256 << 8;
+        QTest::newRow("c = -0.75+0.1i") << -0.75 << 0.1 << 256 << 36;
+        QTest::newRow("top-left corner") << -2.5 << -1.5 << 256 << 4;
+        QTest::newRow("c = 1000") << 1000.0 << 0.0 << 256 << 1;
+        QTest::newRow("sum exactly at the bound") << 300.0 << 100.0 << 256 << 1;
+        QTest::newRow("just below the bound") << 299.0 << 100.0 << 256 << 2;
+        QTest::newRow("NaN real part") << nan << 0.0 << 256 << 256;
+        QTest::newRow("NaN imaginary part") << 0.0 << nan << 77 << 77;
+        QTest::newRow("limit 1 outside") << 2.0 << 2.0 << 1 << 1;
+    }
+    void zodireCounts()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(int, limit);
+        QFETCH(int, expected);
+        QCOMPARE(zodire(a, b, limit), expected);
+    }
+
+    // Whole images against a plain loop written out here, count for count.
+    void wholeImagesMatchPlainLoop()
+    {
+        const auto plain = [](double x, double y, double cre, double cim, int limit) {
+            double xx = x * x, yy = y * y;
+            int n = 0;
+            while (n < limit && std::fabs(xx + yy) < 100000.0) {
+                const double t = (xx - yy) + cre;
+                y = (2.0 * x) * y + cim;
+                x = t;
+                xx = x * x;
+                yy = y * y;
+                ++n;
+            }
+            return n;
+        };
+        const int side = 160;
+        for (int r = 0; r < side; ++r) {
+            const double y = (1.5 - -1.5) * r / (side - 1) + -1.5;
+            for (int c = 0; c < side; ++c) {
+                const double x = (0.5 - -2.5) * c / (side - 1) + -2.5;
+                QCOMPARE(zodire(x, y, 256), plain(0, 0, x, y, 256));
+                QCOMPARE(julia(x, y, -0.74543, 0.11301, 256), plain(x, y, -0.74543, 0.11301, 256));
+                QCOMPARE(julia(x, y, -0.16, 1.32, 64), plain(x, y, -0.16, 1.32, 64));
+            }
+        }
+    }
+
+    void juliaEdges()
+    {
+        QCOMPARE(julia(0, 0, 0, 0, 256), 256);        // the origin is fixed
+        QCOMPARE(julia(1000, 0, 0, 0, 256), 0);       // already outside before a step
+        QCOMPARE(julia(0.5, 0.5, 0.3, 0, 0), 0);
+        QCOMPARE(julia(2, 0, 0, 0, 256), 4);          // 2, 4, 16, 256, 65536: 4 steps to reach 1e5
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKernels)
+#include "test_kernels.moc"

@@ -1,0 +1,259 @@
+#include "fractalform.h"
+
+#include "shell/app_state.h"
+#include "shell/number_text.h"
+#include "shell/platform.h"
+#include "shell/twips.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <cmath>
+
+// The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
+class FractalForm::Canvas : public QWidget {
+public:
+    explicit Canvas(FractalForm *form) : QWidget(form), m_form(form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        QImage &image = m_form->m_image;
+        image.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(QPointF(0, 0), image);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPointF p = pixels(event);
+        m_form->MouseDown(event->button(), float(p.x()), float(p.y()));
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QPointF p = pixels(event);
+        m_form->MouseMove(event->buttons(), float(p.x()), float(p.y()));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QPointF p = pixels(event);
+        m_form->MouseUp(event->button(), float(p.x()), float(p.y()));
+    }
+
+private:
+    QPointF pixels(const QMouseEvent *event) const { return event->position() * devicePixelRatioF(); }
+    FractalForm *m_form;
+};
+
+FractalForm::FractalForm(QWidget *parent)
+    : QMdiSubWindow(parent), m_canvas(new Canvas(this))
+{
+    // Closable and minimisable; the border is fixed, so the user cannot drag its edge.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Form2"));
+    QPixmap none(16, 16);   // no icon of its own
+    none.fill(Qt::transparent);
+    setWindowIcon(QIcon(none));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));   // red foreground
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+    setWidget(m_canvas);
+    setClientPixels(twipsX(1995), twipsY(1995));
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &FractalForm::Form_Activate);
+}
+
+int32_t FractalForm::number() const
+{
+    return int32_t(roundHalfEven(readNumber(Tag)));
+}
+
+double FractalForm::devicePixelRatioOfCanvas() const
+{
+    return m_canvas->devicePixelRatioF();
+}
+
+void FractalForm::setClientPixels(int width, int height)
+{
+    const double ratio = devicePixelRatioOfCanvas();
+    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image.fill(palette().color(QPalette::Base));
+    m_designPixels = QSize(width, height);
+    const QSize logical(int(std::ceil(width / ratio)), int(std::ceil(height / ratio)));
+    // The client area is fixed: the frame around it follows, so the edge cannot be dragged.
+    m_canvas->setFixedSize(logical);
+    adjustSize();
+}
+
+int FractalForm::clientWidth() const
+{
+    const double ratio = devicePixelRatioOfCanvas();
+    if (m_designPixels.isValid() && m_canvas->width() == int(std::ceil(m_designPixels.width() / ratio)))
+        return m_designPixels.width();
+    return int(std::lround(m_canvas->width() * ratio));
+}
+
+int FractalForm::clientHeight() const
+{
+    const double ratio = devicePixelRatioOfCanvas();
+    if (m_designPixels.isValid() && m_canvas->height() == int(std::ceil(m_designPixels.height() / ratio)))
+        return m_designPixels.height();
+    return int(std::lround(m_canvas->height() * ratio));
+}
+
+void FractalForm::setBackgroundPicture(const QImage &picture)
+{
+    QPainter painter(&m_image);
+    painter.drawImage(QPoint(0, 0), picture.convertToFormat(QImage::Format_RGB32));
+    painter.end();
+    m_canvas->update();
+}
+
+void FractalForm::refreshRows(int first, int last)
+{
+    const double ratio = devicePixelRatioOfCanvas();
+    const int top = int(std::floor(first / ratio));
+    const int bottom = int(std::ceil((last + 1) / ratio));
+    m_canvas->update(QRect(0, top, m_canvas->width(), bottom - top));
+}
+
+// The marker: a box outline ZoomFactor times smaller than the client area, centred on (cx, cy).
+// Every outline pixel is inverted exactly once, so drawing the same marker again restores the
+// picture bit for bit.
+void FractalForm::drawMarker(double cx, double cy)
+{
+    const double hw = double(clientWidth()) / App.ZoomFactor * 0.5;
+    const double hh = double(clientHeight()) / App.ZoomFactor * 0.5;
+    const auto pixel = [](double v) { return int(roundHalfEven(double(float(v)))); };
+    const int x0 = pixel(cx - hw), x1 = pixel(cx + hw);
+    const int y0 = pixel(cy - hh), y1 = pixel(cy + hh);
+    const auto invert = [this](int x, int y) {
+        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+            return;
+        QRgb &p = reinterpret_cast<QRgb *>(m_image.scanLine(y))[x];
+        p = (p & 0xFF000000u) | (~p & 0x00FFFFFFu);
+    };
+    for (int x = x0; x <= x1; ++x) {
+        invert(x, y0);
+        if (y1 != y0)
+            invert(x, y1);
+    }
+    for (int y = y0 + 1; y < y1; ++y) {
+        invert(x0, y);
+        if (x1 != x0)
+            invert(x1, y);
+    }
+    m_canvas->update();
+}
+
+void FractalForm::MouseDown(Qt::MouseButton button, float x, float y)
+{
+    if (App.Drawing == True) {
+        platform::beep();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    m_invertMode = true;
+    drawMarker(x, y);
+    App.AnchorX = int32_t(roundHalfEven(x));
+    App.AnchorY = y;
+}
+
+void FractalForm::MouseMove(Qt::MouseButtons buttons, float x, float y)
+{
+    if (!m_invertMode || App.Drawing == True || !(buttons & Qt::LeftButton))
+        return;
+    drawMarker(App.AnchorX, App.AnchorY);
+    drawMarker(x, y);
+    App.AnchorX = int32_t(roundHalfEven(x));
+    App.AnchorY = y;
+}
+
+void FractalForm::MouseUp(Qt::MouseButton, float x, float y)
+{
+    if (!m_invertMode || App.Drawing == True)
+        return;
+    drawMarker(x, y);
+    m_invertMode = false;
+
+    const int32_t n = number();
+    if (n < 1 || n > MaxWindows)
+        return;
+    const double x0 = App.SavedViews[n][1], x1 = App.SavedViews[n][2];
+    const double y0 = App.SavedViews[n][3], y1 = App.SavedViews[n][4];
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double cw = clientWidth();
+    const double ch = clientHeight();
+    const double zoom = App.ZoomFactor;
+    App.XMin = (x * dx / cw + x0) - (dx / zoom / 2);
+    App.YMin = (y * dy / ch + y0) - (dy / zoom / 2);
+    App.XMax = (x * dx / cw + x0) + (dx / zoom / 2);
+    App.YMax = (y * dy / ch + y0) + (dy / zoom / 2);
+}
+
+void FractalForm::Form_Activate()
+{
+    if (App.Drawing == True || m_closed)
+        return;
+    App.CurrentWindow = number();
+}
+
+void FractalForm::Form_Resize()
+{
+    const int32_t current = App.CurrentWindow;
+    if (current < 1 || current > MaxWindows)
+        return;
+    FractalForm *window = App.ViewWindows[current];
+    // A closed current window counts as not minimised.
+    if (window && !window->isClosed() && window->isMinimized())
+        App.StopRequested = True;
+}
+
+void FractalForm::Form_Unload()
+{
+    if (number() == App.CurrentWindow) {
+        platform::beep();
+        App.StopRequested = True;
+        platform::yieldEvents();
+    }
+}
+
+void FractalForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closed || m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    QPointer<FractalForm> self(this);
+    Form_Unload();
+    if (!self)
+        return;
+    m_closing = false;
+    m_closed = true;
+    QMdiSubWindow::closeEvent(event);
+    event->accept();
+}
+
+void FractalForm::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void FractalForm::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    Form_Resize();
+}
