@@ -1,0 +1,173 @@
+// Start-up, the main window's menu, Exit and the mutual unload of main window and dialog.
+#include "harness.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstring>
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    static bool allZeroExceptStartValues(const AppState &s)
+    {
+        return s.StopRequested == 0 && s.Drawing == 0 && s.TargetDC == 0 && s.WindowCount == 0
+            && s.CurrentWindow == 0 && s.AnchorX == 0 && s.AnchorY == 0 && s.JuliaRe == 0 && s.JuliaIm == 0;
+    }
+
+private slots:
+    void stateIsZeroBeforeStartUp()
+    {
+        Harness h(false);
+        QCOMPARE(App.XMin, 0.0);
+        QCOMPARE(App.ColorMode, 0);
+        QCOMPARE(App.ImageSize, 0);
+        QVERIFY(App.PaletteFile.isEmpty());
+        QVERIFY(allZeroExceptStartValues(App));
+        for (int n = 0; n <= MaxWindows; ++n)
+            QVERIFY(!App.ViewWindows[n]);
+        AppState zero;
+        QVERIFY(std::memcmp(zero.SavedViews, App.SavedViews, sizeof zero.SavedViews) == 0);
+        QVERIFY(std::memcmp(zero.Palette, App.Palette, sizeof zero.Palette) == 0);
+    }
+
+    void startValuesAfterStartUp()
+    {
+        Harness h;
+        QCOMPARE(App.XMin, -2.5);
+        QCOMPARE(App.XMax, 0.5);
+        QCOMPARE(App.YMin, -1.5);
+        QCOMPARE(App.YMax, 1.5);
+        QCOMPARE(App.ColorMode, 1);
+        QCOMPARE(App.FractalKind, 1);
+        QCOMPARE(App.ImageSize, 200);
+        QCOMPARE(App.ZoomFactor, 2);
+        QVERIFY(allZeroExceptStartValues(App));
+        QVERIFY(App.PaletteFile.endsWith(QStringLiteral("/SMOOTH.DIB")));
+        QVERIFY(h.main->isVisible());
+        QVERIFY(h.dialog()->isVisible());
+        QVERIFY(h.dialog()->isWindow());
+        QVERIFY(h.main->workspace()->subWindowList().isEmpty());
+        QCOMPARE(h.main->windowTitle(), QString(31, u' ') + QStringLiteral("Fractal"));
+        QCOMPARE(h.main->windowTitle().size(), 38);
+    }
+
+    void menuReadsSaveParametersExit()
+    {
+        Harness h;
+        const QList<QAction *> actions = h.main->menuBar()->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0]->text(), QStringLiteral("Save"));
+        QCOMPARE(actions[1]->text(), QStringLiteral("Parameters"));
+        QCOMPARE(actions[2]->text(), QStringLiteral("Exit"));
+        for (QAction *a : actions) {
+            QVERIFY(a->isEnabled());
+            QVERIFY(a->isVisible());
+            QVERIFY(!a->menu());
+            QVERIFY(a->shortcut().isEmpty());
+            QVERIFY(!a->isCheckable());
+        }
+    }
+
+    // "Save" and "Parameters" change nothing, also while a drawing runs.
+    void saveAndParametersDoNothing()
+    {
+        Harness h;
+        h.duringYield = [&](int y) {
+            if (y == 3) {
+                const AppState before = App;
+                h.main->SaveCmd->trigger();
+                h.main->ParamCmd->trigger();
+                QCOMPARE(App.Drawing, int16_t(True));
+                QCOMPARE(App.StopRequested, before.StopRequested);
+            }
+        };
+        h.draw(100);
+        QCOMPARE(App.WindowCount, 1);
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+        const double xmin = App.XMin;
+        for (int i = 0; i < 5; ++i) {
+            h.main->SaveCmd->trigger();
+            h.main->ParamCmd->trigger();
+        }
+        QCOMPARE(App.XMin, xmin);
+        QCOMPARE(App.WindowCount, 1);
+        QVERIFY(h.main->isVisible() && h.dialog()->isVisible());
+        QCOMPARE(h.ends, 0);
+    }
+
+    void exitEndsTheProgram()
+    {
+        Harness h;
+        h.main->ExitCmd->trigger();
+        QCOMPARE(h.ends >= 1, true);
+        QVERIFY(!h.main->isVisible());
+        QVERIFY(!h.dialog()->isVisible());
+    }
+
+    // Exit in the middle of a drawing: every window closes, the drawing does not continue and
+    // the dialog is not brought back.
+    void exitDuringADrawing()
+    {
+        Harness h;
+        App.ColorMode = 16;
+        h.duringYield = [&](int y) {
+            if (y == 5)   // after row 4
+                h.main->ExitCmd->trigger();
+        };
+        h.draw(300);
+        const QImage &image = h.window(1)->backingImage();
+        const QRgb background = image.pixel(299, 299);
+        QVERIFY(image.pixel(0, 4) != background);
+        for (int c = 0; c < 300; ++c)
+            QCOMPARE(image.pixel(c, 5), background);
+        QVERIFY(h.ends >= 1);
+        QVERIFY(h.window(1)->isClosed());
+        QVERIFY(!h.dialog()->isVisible());
+        QVERIFY(!h.main->isVisible());
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
+    }
+
+    void closingTheDialogClosesTheMainWindow()
+    {
+        Harness h;
+        h.dialog()->close();
+        QVERIFY(!h.main->isVisible());
+        QVERIFY(h.ends >= 1);
+    }
+
+    void closingTheMainWindowClosesEverything()
+    {
+        Harness h;
+        h.draw(100);
+        h.draw(100);
+        h.main->close();
+        QVERIFY(!h.dialog()->isVisible());
+        QVERIFY(h.window(1)->isClosed() && h.window(2)->isClosed());
+        QVERIFY(h.ends >= 1);
+        QCOMPARE(h.beeps, 1);   // window 2 was the current one
+    }
+
+    void slotZeroAndRowZeroStayEmpty()
+    {
+        Harness h;
+        App.ColorMode = 256;
+        h.draw(100);
+        h.draw(100);
+        QVERIFY(!App.ViewWindows[0]);
+        for (int k = 0; k <= 4; ++k)
+            QCOMPARE(App.SavedViews[0][k], 0.0);
+        for (int n = 0; n <= MaxWindows; ++n)
+            QCOMPARE(App.SavedViews[n][0], 0.0);
+        for (int k = 0; k <= 3; ++k)
+            QCOMPARE(App.Palette[0][k], 0);
+        for (int n = 0; n <= 256; ++n)
+            QCOMPARE(App.Palette[n][0], 0);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
