@@ -1,0 +1,340 @@
+// The palette loader and the six renderers, drawn through the real draw button into real view
+// windows, with the counts taken point by point from the real libraries.
+#include "harness.h"
+#include "kernel_api.h"
+#include "render/declared_import.h"
+#include "render/device_context.h"
+#include "render/module1.h"
+#include "shell/program_dir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+// A palette file of 1078 bytes whose colour table is given; the headers are left as zeros.
+QByteArray paletteBytes(const std::function<void(int k, unsigned char *entry)> &fill)
+{
+    QByteArray bytes(1078, '\0');
+    auto *table = reinterpret_cast<unsigned char *>(bytes.data()) + 54;
+    for (int k = 0; k < 256; ++k)
+        fill(k, table + 4 * k);
+    return bytes;
+}
+
+QRgb rgbOf(int32_t colour) { return rgbOfColourValue(colour) & 0xFFFFFF; }
+
+struct Kind {
+    int fractalKind;
+    int colorMode;
+};
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    TPWZodireFn zodire = nullptr;
+    TPWJuliaFn julia = nullptr;
+
+    // The colour every pixel must have, from the library's count of its point.
+    QRgb expectedColour(const Kind &kind, int r, int c, int size)
+    {
+        const int N = size - 1;
+        const double y = (App.YMax - App.YMin) * r / N + App.YMin;
+        const double x = (App.XMax - App.XMin) * c / N + App.XMin;
+        const int limit = kind.colorMode == 1 ? 64 : 256;
+        const int n = kind.fractalKind == 1 ? zodire(x, y, limit) : int16_t(julia(x, y, App.JuliaRe, App.JuliaIm, limit));
+        if (kind.colorMode == 1)
+            return n == 64 ? 0x000000 : 0xFFFFFF;
+        if (kind.colorMode == 16)
+            return rgbOf(kStandard16[n % 16]);
+        const int32_t *e = App.Palette[n % 256];
+        return qRgb(e[1], e[2], e[3]) & 0xFFFFFF;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
+        julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
+        QVERIFY(zodire && julia);
+    }
+
+    void loadPaletteMapsTheColourTable()
+    {
+        Harness h;
+        QByteArray bytes = paletteBytes([](int k, unsigned char *e) {
+            e[0] = uint8_t(k);          // blue
+            e[1] = uint8_t(255 - k);    // green
+            e[2] = uint8_t(k ^ 0x5A);   // red
+            e[3] = 40;                  // reserved: dropped
+        });
+        bytes[54] = 10; bytes[55] = 20; bytes[56] = 30; bytes[57] = 40;         // file colour 0
+        bytes[1074] = 1; bytes[1075] = 2; bytes[1076] = 3; bytes[1077] = 4;     // file colour 255
+        App.PaletteFile = writeFile(tmp.filePath("fixture.dib"), bytes);
+        QCOMPARE(LoadPalette(), 0);
+        QCOMPARE(App.Palette[1][1], 30);
+        QCOMPARE(App.Palette[1][2], 20);
+        QCOMPARE(App.Palette[1][3], 10);
+        QCOMPARE(App.Palette[256][1], 3);
+        QCOMPARE(App.Palette[256][2], 2);
+        QCOMPARE(App.Palette[256][3], 1);
+        QCOMPARE(App.Palette[100][1], 99 ^ 0x5A);
+        QCOMPARE(App.Palette[100][2], 255 - 99);
+        for (int k = 0; k <= 3; ++k)
+            QCOMPARE(App.Palette[0][k], 0);
+        for (int i = 0; i <= 256; ++i)
+            QCOMPARE(App.Palette[i][0], 0);
+
+        // A second file leaves only its own colours.
+        App.PaletteFile = writeFile(tmp.filePath("second.dib"), paletteBytes([](int, unsigned char *e) {
+            e[0] = 7; e[1] = 8; e[2] = 9; e[3] = 0;
+        }));
+        QCOMPARE(LoadPalette(), 0);
+        for (int i = 1; i <= 256; ++i)
+            QVERIFY(App.Palette[i][1] == 9 && App.Palette[i][2] == 8 && App.Palette[i][3] == 7);
+        QCOMPARE(App.Palette[0][1], 0);
+        QVERIFY(h.messages.isEmpty());
+    }
+
+    void cornerPixels_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("topLeft");
+        QTest::addColumn<uint>("bottomRight");
+        QTest::newRow("sixteen colours") << 16 << 0x800000u << 0x800080u;   // red, magenta
+        QTest::newRow("black and white") << 1 << 0xFFFFFFu << 0xFFFFFFu;
+        QTest::newRow("palette") << 256 << 0u << 0u;                        // checked against entries 4 and 5
+    }
+    void cornerPixels()
+    {
+        QFETCH(int, mode);
+        QFETCH(uint, topLeft);
+        QFETCH(uint, bottomRight);
+        Harness h;
+        App.ColorMode = mode;
+        h.draw(200);
+        const QImage &image = h.window(1)->backingImage();
+        QCOMPARE(image.size(), QSize(200, 200));
+        if (mode == 256) {
+            topLeft = qRgb(App.Palette[4][1], App.Palette[4][2], App.Palette[4][3]) & 0xFFFFFF;
+            bottomRight = qRgb(App.Palette[5][1], App.Palette[5][2], App.Palette[5][3]) & 0xFFFFFF;
+        }
+        QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, topLeft);
+        QCOMPARE(image.pixel(199, 199) & 0xFFFFFF, bottomRight);
+    }
+
+    // Only a count of exactly 64 is black in black and white; 63 is white.
+    void blackAndWhiteThreshold()
+    {
+        double at63 = 0, at64 = 0.25;
+        for (double x = 0.25; x < 0.3; x += 1e-6) {
+            if (zodire(x, 0, 64) == 63) {
+                at63 = x;
+                break;
+            }
+        }
+        QVERIFY(at63 > 0.25);
+        QCOMPARE(zodire(at64, 0, 64), 64);
+        for (const auto &[x, black] : {std::pair{at63, false}, std::pair{at64, true}}) {
+            Harness h;
+            App.ColorMode = 1;
+            App.XMin = x;
+            App.XMax = x + 1e-9;
+            App.YMin = 0;
+            App.YMax = 1e-12;
+            h.draw(100);
+            QCOMPARE(h.window(1)->backingImage().pixel(0, 0) & 0xFFFFFF, black ? 0u : 0xFFFFFFu);
+        }
+    }
+
+    // Whole 200 x 200 images of all six renderers against the libraries' counts.
+    void wholeImagesEqualTheLibraryCounts_data()
+    {
+        QTest::addColumn<int>("fractalKind");
+        QTest::addColumn<int>("colorMode");
+        for (int kind : {1, 2})
+            for (int mode : {1, 16, 256})
+                QTest::addRow("%s %d", kind == 1 ? "Zodirebrot" : "Julia", mode) << kind << mode;
+    }
+    void wholeImagesEqualTheLibraryCounts()
+    {
+        QFETCH(int, fractalKind);
+        QFETCH(int, colorMode);
+        Harness h;
+        App.ColorMode = colorMode;
+        if (fractalKind == 2) {
+            h.dialog()->Image2_Click();
+            h.dialog()->Combo2->setEditText(QStringLiteral("-.16"));
+            h.dialog()->Combo3->setEditText(QStringLiteral("1.32"));
+        }
+        h.draw(200);
+        QCOMPARE(App.JuliaRe, fractalKind == 2 ? -0.16 : 0.0);
+        const QImage &image = h.window(1)->backingImage();
+        const Kind kind{fractalKind, colorMode};
+        for (int r = 0; r < 200; ++r)
+            for (int c = 0; c < 200; ++c)
+                if ((image.pixel(c, r) & 0xFFFFFF) != expectedColour(kind, r, c, 200))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(c).arg(r)));
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+    }
+
+    // A stop requested while row r is drawn leaves rows 0..r and nothing after, the caption as
+    // the stop left it; a stop before the first row still lets row 0 be drawn.
+    void stopAfterRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first row") << 0;
+        QTest::newRow("row 7") << 7;
+        QTest::newRow("last but one") << 98;
+    }
+    void stopAfterRow()
+    {
+        QFETCH(int, row);
+        Harness h;
+        App.ColorMode = 16;
+        h.duringYield = [&](int y) {
+            if (y == row + 1)
+                App.StopRequested = True;   // as minimising the window would
+        };
+        h.draw(100);
+        const QImage &image = h.window(1)->backingImage();
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 100; c += 9) {
+                const bool drawn = (image.pixel(c, r) & 0xFFFFFF) == expectedColour({1, 16}, r, c, 100);
+                const bool background = image.pixel(c, r) == h.window(1)->palette().color(QPalette::Base).rgb();
+                QVERIFY2(r <= row ? drawn : background, qPrintable(QStringLiteral("row %1").arg(r)));
+            }
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
+    }
+
+    // Bad palette files: a message that names the file, nothing drawn, the program goes on.
+    void badPaletteFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("tableReadable");
+        QTest::newRow("missing") << "missing.dib" << QByteArray() << false;
+        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false;
+        QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false;
+        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, '\1') << false;
+        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(4000, 'a') << true;
+        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false;
+    }
+    void badPaletteFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, tableReadable);
+        Harness h;
+        h.draw(100);   // a window already drawn stays as it was
+        const QImage before = h.window(1)->backingImage().copy();
+        const QString path = tmp.filePath(name);
+        if (name == "folder.dib")
+            QDir().mkpath(path);
+        else if (name != "missing.dib")
+            writeFile(path, bytes);
+        App.PaletteFile = path;
+        QCOMPARE(LoadPalette() == 0, tableReadable);
+        h.messages.clear();
+        App.ColorMode = 256;
+        h.draw(100);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].contains(path), qPrintable(h.messages[0]));
+        const QImage &image = h.window(2)->backingImage();
+        QCOMPARE(image.pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+        QCOMPARE(h.window(1)->backingImage(), before);
+        // The next drawing works as usual.
+        App.ColorMode = 16;
+        h.draw(100);
+        QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
+    }
+
+    void missingLibraryOrExport_data()
+    {
+        QTest::addColumn<int>("fractalKind");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("expectedText");
+        QTest::newRow("no Zodire library") << 1 << "libNoSuchZodire.so" << "libNoSuchZodire.so";
+        QTest::newRow("no Julia library") << 2 << "libNoSuchJulia.so" << "libNoSuchJulia.so";
+        QTest::newRow("Zodire export missing") << 1 << "libJulia.so" << "TPWZodire";
+        QTest::newRow("Julia export missing") << 2 << "libZodire.so" << "TPWJulia";
+    }
+    void missingLibraryOrExport()
+    {
+        QFETCH(int, fractalKind);
+        QFETCH(QString, library);
+        QFETCH(QString, expectedText);
+        Harness h;
+        DeclaredImport &import = fractalKind == 1 ? zodireImport() : juliaImport();
+        const QString real = import.libraryFile();
+        import.rebind(library);
+        if (fractalKind == 2)
+            h.dialog()->Image2_Click();
+        App.ColorMode = 16;
+        h.draw(100);
+        import.rebind(real);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].contains(expectedText), qPrintable(h.messages[0]));
+        QVERIFY(h.messages[0].contains(import.functionName()));
+        const QImage &image = h.window(1)->backingImage();
+        const QRgb background = h.window(1)->palette().color(QPalette::Base).rgb();
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 100; ++c)
+                QCOMPARE(image.pixel(c, r), background);
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+        // Put back, the library is found at the next drawing.
+        h.draw(100);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY(h.window(2)->backingImage().pixel(0, 0) != background);
+    }
+
+    // Our nine palette files: each a 256-colour bitmap that loads as a palette and as a picture.
+    void ourPaletteFilesLoad()
+    {
+        Harness h;
+        const char *names[] = {"SMOOTH.DIB", "EARTH.DIB", "SEASKY.DIB", "GRADNTS.DIB", "SUN.DIB",
+                               "PALBLS.DIB", "TAMS.DIB",  "PALCOS.DIB", "GraaSkal.DIB"};
+        for (const char *name : names) {
+            App.PaletteFile = programDirectory() + QString::fromLatin1(name);
+            QVERIFY2(LoadPalette() == 0, name);
+            const QImage picture(App.PaletteFile, "BMP");
+            QVERIFY2(!picture.isNull(), name);
+            QCOMPARE(picture.format(), QImage::Format_Indexed8);
+            QCOMPARE(picture.colorCount(), 256);
+            // Neighbouring entries run smoothly: no step larger than a band edge of the banded palette.
+            int largest = 0;
+            for (int i = 1; i < 256; ++i)
+                for (int k = 1; k <= 3; ++k)
+                    largest = std::max(largest, std::abs(App.Palette[i + 1][k] - App.Palette[i][k]));
+            QVERIFY2(largest <= 64, name);
+        }
+        QVERIFY(h.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRender)
+#include "test_render.moc"
