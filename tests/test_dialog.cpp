@@ -1,0 +1,385 @@
+// The parameter dialog: its design, control by control, and what each control does.
+#include "harness.h"
+#include "shell/number_text.h"
+#include "shell/program_dir.h"
+#include "shell/twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+
+namespace {
+int px(int twips) { return int(std::lround(twips / 15.0)); }   // 96 dots per inch offscreen
+}
+
+class TestDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+    }
+
+    void everyControlAsDesigned()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        struct Row {
+            QWidget *control;
+            const char *type;
+            QWidget *container;
+            int left, top, width, height;
+            QString caption;
+            int tab;
+            bool visible;
+            bool enabled;
+            int chosen;   // -1: not an option
+        };
+        const auto cap = [](QWidget *w) -> QString {
+            if (auto *o = qobject_cast<SSOption *>(w)) return o->caption();
+            if (auto *c = qobject_cast<SSCommand *>(w)) return c->caption();
+            if (auto *fr = qobject_cast<SSFrame *>(w)) return fr->caption();
+            if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->currentText();
+            if (auto *l = qobject_cast<QLabel *>(w)) return l->text();
+            return {};
+        };
+        const Row rows[] = {
+            {f->Panel3D1, "SSPanel", f, 0, -1, 4050, 5565, "", 0, true, true, -1},
+            {f->Text1, "QPlainTextEdit", f->Panel3D1, 180, 2700, 3675, 1995, "", 20, false, true, -1},
+            {f->SSFrame2, "SSFrame", f->Panel3D1, 180, 2640, 3675, 1275, "Välj Färg för Fractal", 14, true, true, -1},
+            {f->Combo1, "QComboBox", f->SSFrame2, 1800, 780, 1755, 360, "Smooth", 19, true, false, -1},
+            {f->Option3D1, "SSOption", f->SSFrame2, 120, 360, 1245, 195, "Svart / Vit", 15, true, true, 1},
+            {f->Option3D3, "SSOption", f->SSFrame2, 120, 960, 1320, 240, "   256 ", 16, true, true, 0},
+            {f->Option3D2, "SSOption", f->SSFrame2, 120, 660, 1320, 210, "     16   ", 17, true, true, 0},
+            {f->Option3D11, "SSOption", f->SSFrame2, 1740, 300, 1575, 255, "Palette    256", 18, true, true, 0},
+            {f->SSFrame1, "SSFrame", f->Panel3D1, 180, 1500, 3675, 1155, "Storlek för Ny Fractal", 10, true, true, -1},
+            {f->Option3D7, "SSOption", f->SSFrame1, 180, 420, 675, 225, "200", 11, true, true, 1},
+            {f->Option3D8, "SSOption", f->SSFrame1, 2460, 420, 690, 285, "300", 12, true, true, 0},
+            {f->Option3D10, "SSOption", f->SSFrame1, 180, 780, 3390, 255, "Användare storlek    (Kvadrat : 400)", 13, true, true, 0},
+            {f->Combo3, "QComboBox", f->Panel3D1, 2460, 1020, 1395, 315, ".11301", 7, false, true, -1},
+            {f->Combo2, "QComboBox", f->Panel3D1, 2460, 480, 1395, 315, "-.74543", 6, false, true, -1},
+            {f->Command3D1, "SSCommand", f->Panel3D1, 180, 4800, 3735, 600, "R I T A   F R A C T A L", 5, true, true, -1},
+            {f->Frame3D2, "SSFrame", f->Panel3D1, 180, 3900, 3660, 780, "ZOOM  faktor vid mus zoom    Klick", 1, true, true, -1},
+            {f->Option3D6, "SSOption", f->Frame3D2, 2760, 360, 675, 330, " X8", 4, true, true, 0},
+            {f->Option3D5, "SSOption", f->Frame3D2, 1560, 360, 735, 330, " X4", 3, true, true, 0},
+            {f->Option3D4, "SSOption", f->Frame3D2, 165, 420, 855, 255, " X2", 2, true, true, 1},
+            {f->Label2, "QLabel", f->Panel3D1, 1560, 1140, 495, 195, "Julia", 9, true, true, -1},
+            {f->Label1, "QLabel", f->Panel3D1, 240, 1140, 975, 255, "Zodirebrot", 8, true, true, -1},
+            {f->Image2, "QLabel", f->Panel3D1, 1500, 480, 660, 660, "", -1, true, true, -1},
+            {f->Image1, "QLabel", f->Panel3D1, 360, 480, 645, 630, "", -1, true, true, -1},
+            {f->Shape2, "QWidget", f->Panel3D1, 1680, 180, 195, 195, "", -1, false, true, -1},
+            {f->Shape1, "QWidget", f->Panel3D1, 600, 180, 195, 195, "", -1, true, true, -1},
+        };
+        for (const Row &row : rows) {
+            const QString name = QString::fromLatin1(row.type) + " at " + QString::number(row.left);
+            QVERIFY2(row.control->inherits(row.type), qPrintable(name));
+            QCOMPARE(row.control->parentWidget(), row.container);
+            const int top = row.top < 0 ? f->menu->height() : px(row.top);
+            QCOMPARE(row.control->geometry(), QRect(px(row.left), top, px(row.width), px(row.height)));
+            QCOMPARE(cap(row.control), row.caption);
+            QCOMPARE(row.control->isVisibleTo(f), row.visible);
+            QCOMPARE(row.control->isEnabled(), row.enabled);
+            if (row.chosen >= 0)
+                QCOMPARE(qobject_cast<SSOption *>(row.control)->isChecked(), row.chosen == 1);
+            if (row.tab >= 0)
+                QCOMPARE(row.control->property("TabIndex").toInt(), row.tab);
+        }
+        // Navy text, the combo boxes' backgrounds, the large option fonts.
+        QCOMPARE(f->Option3D2->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(f->Combo1->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QCOMPARE(f->Combo2->palette().color(QPalette::Base), QColor(255, 255, 224));
+        QCOMPARE(f->Option3D2->font().pointSizeF(), 29.25);
+        QCOMPARE(f->Option3D3->font().pointSizeF(), 24.0);
+        QCOMPARE(f->Option3D6->font().pointSizeF(), 18.0);
+        QVERIFY(f->Option3D6->font().bold());
+        QCOMPARE(f->font().pointSizeF(), 8.25);
+        // The thumbnails: 40 x 40, 256 colours; the Zodirebrot one is stretched.
+        QCOMPARE(f->Image1->pixmap().size(), QSize(40, 40));
+        QCOMPARE(f->Image2->pixmap().size(), QSize(40, 40));
+        QVERIFY(f->Image1->hasScaledContents());
+        QVERIFY(!f->Image2->hasScaledContents());
+    }
+
+    void windowDesign()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        QCOMPARE(f->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
+        QCOMPARE(f->menu->actions().size(), 1);
+        QCOMPARE(f->menu->actions()[0]->text(), QStringLiteral("Info"));
+        QCOMPARE(f->size(), QSize(px(4050), px(5550) + f->menu->height()));
+        QCOMPARE(f->minimumSize(), f->maximumSize());   // not resizable
+        QVERIFY(!f->windowIcon().isNull());
+        QVERIFY(f->geometry().left() > h.main->geometry().right());   // to the right of the main window
+        QCOMPARE(h.main->centralWidget()->geometry().size(), QSize(px(9480), px(9885)));
+        QCOMPARE(h.main->windowIcon().pixmap(32).size(), QSize(32, 32));
+    }
+
+    void tabOrder()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        const QList<QWidget *> expected = {f->Option3D4, f->Option3D5, f->Option3D6, f->Command3D1, f->Combo2,
+                                           f->Combo3, f->Option3D7, f->Option3D8, f->Option3D10, f->Option3D1,
+                                           f->Option3D3, f->Option3D2, f->Option3D11, f->Combo1, f->Text1};
+        for (int i = 0; i + 1 < expected.size(); ++i) {
+            QWidget *next = expected[i]->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus || next->focusProxy())
+                next = next->nextInFocusChain();
+            QCOMPARE(next, expected[i + 1]);
+        }
+    }
+
+    void helpText()
+    {
+        QCOMPARE(Form1::kHelpText.size(), 344);
+        const QStringList lines = Form1::kHelpText.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 10);
+        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(lines[0], QStringLiteral("Du kan markera ett område på den ritade "));
+        QCOMPARE(lines[5], QStringLiteral("in i Fractalen.") + QString(36, u' '));
+        QCOMPARE(lines[7], QStringLiteral("  "));
+        QCOMPARE(lines[8], QString(21, u' ') + QStringLiteral("Tryck Esc "));
+        QCOMPARE(Form1::kHelpText.count(u'\n'), 9);
+        QCOMPARE(Form1::kHelpText.count(u'\r'), 9);
+    }
+
+    void helpTextShowsAndHides()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        QCOMPARE(f->Text1->toPlainText(), QString(Form1::kHelpText).replace("\r\n", "\n"));
+        f->Info->trigger();
+        QVERIFY(f->Text1->isVisibleTo(f));
+        f->Info->trigger();
+        QVERIFY(!f->Text1->isVisibleTo(f));
+        f->Info->trigger();
+        QTest::keyClick(f->Text1, Qt::Key_A);   // any other key edits
+        QVERIFY(f->Text1->isVisibleTo(f));
+        QVERIFY(f->Text1->toPlainText().contains(u'a'));
+        QTest::keyClick(f->Text1, Qt::Key_Escape);
+        QVERIFY(!f->Text1->isVisibleTo(f));
+        f->Info->trigger();
+        QTest::mouseClick(f->Text1->viewport(), Qt::LeftButton);
+        QVERIFY(!f->Text1->isVisibleTo(f));
+    }
+
+    void dialogLoad()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        const QStringList palettes = {"Smooth", "Earth", "Seasky", "Gradients", "Sun", "Blues", "Tamsel", "Palcos", "Gray"};
+        QCOMPARE(f->Combo1->count(), 9);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(f->Combo1->itemText(i), palettes[i]);
+        QCOMPARE(f->Combo2->count(), 15);
+        QCOMPARE(f->Combo3->count(), 15);
+        QCOMPARE(f->Combo2->itemText(14), QStringLiteral("-1.8"));
+        QCOMPARE(f->Combo3->itemText(6), QStringLiteral("0.096990"));
+        QCOMPARE(f->Combo2->currentText(), QStringLiteral("-.74543"));
+        QCOMPARE(f->Combo3->currentText(), QStringLiteral(".11301"));
+        QCOMPARE(App.PaletteFile, programDirectory() + "SMOOTH.DIB");
+        QVERIFY(!App.PaletteFile.contains("//"));
+    }
+
+    void programDirectoryHasOneSeparator()
+    {
+        QCOMPARE(programDirectoryOf("/"), QStringLiteral("/"));
+        QCOMPARE(programDirectoryOf("/opt/kvistra"), QStringLiteral("/opt/kvistra/"));
+        QCOMPARE(programDirectoryOf("/opt/kvistra/"), QStringLiteral("/opt/kvistra/"));
+    }
+
+    void kindSwitch()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->Combo2->setEditText("-.9");
+        QTest::mouseClick(f->Image2, Qt::LeftButton);
+        QCOMPARE(App.FractalKind, 2);
+        QVERIFY(f->Combo2->isVisibleTo(f) && f->Combo3->isVisibleTo(f));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Julia Parametrar"));
+        QVERIFY(f->Shape2->isVisibleTo(f) && !f->Shape1->isVisibleTo(f));
+        // The kind already chosen: nothing, not even an elapsed-time title is replaced.
+        f->setWindowTitle("     3  sek");
+        QTest::mouseClick(f->Image2, Qt::LeftButton);
+        QCOMPARE(f->windowTitle(), QStringLiteral("     3  sek"));
+        QTest::mouseClick(f->Image1, Qt::LeftButton);
+        QCOMPARE(App.FractalKind, 1);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
+        QVERIFY(!f->Combo2->isVisibleTo(f) && !f->Combo3->isVisibleTo(f));
+        QVERIFY(f->Shape1->isVisibleTo(f) && !f->Shape2->isVisibleTo(f));
+        QCOMPARE(f->Combo2->currentText(), QStringLiteral("-.9"));   // texts kept
+    }
+
+    void optionGroups()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        struct Case {
+            SSOption *option;
+            int32_t AppState::*field;
+            int value;
+            int paletteListEnabled;   // -1: not a colour option
+        };
+        const Case cases[] = {
+            {f->Option3D2, &AppState::ColorMode, 16, 0},   {f->Option3D11, &AppState::ColorMode, 256, 1},
+            {f->Option3D3, &AppState::ColorMode, 256, 0},  {f->Option3D1, &AppState::ColorMode, 1, 0},
+            {f->Option3D8, &AppState::ImageSize, 300, -1}, {f->Option3D7, &AppState::ImageSize, 200, -1},
+            {f->Option3D5, &AppState::ZoomFactor, 4, -1},  {f->Option3D6, &AppState::ZoomFactor, 8, -1},
+            {f->Option3D4, &AppState::ZoomFactor, 2, -1},
+        };
+        for (const Case &c : cases) {
+            // A click anywhere in the option's rectangle chooses it, not only on its mark.
+            QTest::mouseClick(c.option, Qt::LeftButton, {}, QPoint(c.option->width() - 3, c.option->height() / 2));
+            QCOMPARE(App.*c.field, c.value);
+            QVERIFY(c.option->isChecked());
+            if (c.paletteListEnabled >= 0)
+                QCOMPARE(f->Combo1->isEnabled(), c.paletteListEnabled == 1);
+            for (QObject *sibling : c.option->parent()->children())
+                if (auto *o = qobject_cast<SSOption *>(sibling); o && o != c.option)
+                    QVERIFY(!o->isChecked());
+        }
+        QVERIFY(App.PaletteFile.endsWith("SMOOTH.DIB"));   // no colour option changes the palette
+    }
+
+    void paletteChoiceByPosition()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->Option3D11->choose();
+        f->Combo1->setCurrentIndex(6);
+        f->Combo1_Click();
+        QCOMPARE(App.PaletteFile, programDirectory() + "TAMS.DIB");
+        f->Combo1->setCurrentIndex(8);
+        f->Combo1_Click();
+        QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
+        f->Option3D3->choose();   // the other 256 option keeps the palette chosen
+        QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
+        f->Combo1->setEditText("Own.DIB");   // typing runs nothing
+        QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
+        f->Combo1->setCurrentIndex(-1);
+        f->Combo1->setEditText("Own.DIB");
+        f->Combo1_Click();   // with no entry selected the text names the file
+        QCOMPARE(App.PaletteFile, programDirectory() + "Own.DIB");
+    }
+
+    void juliaPairingByPosition_data()
+    {
+        QTest::addColumn<bool>("fromReal");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("real 13") << true << 13 << "1.32";
+        QTest::newRow("real 0") << true << 0 << ".11301";
+        QTest::newRow("imaginary 2") << false << 2 << "-.744";
+        QTest::newRow("imaginary 3") << false << 3 << "-.736";
+        QTest::newRow("imaginary 4") << false << 4 << "-.756";
+        QTest::newRow("imaginary 5") << false << 5 << "-.743";
+    }
+    void juliaPairingByPosition()
+    {
+        QFETCH(bool, fromReal);
+        QFETCH(int, position);
+        QFETCH(QString, other);
+        Harness h;
+        Form1 *f = h.dialog();
+        QComboBox *chosen = fromReal ? f->Combo2 : f->Combo3;
+        QComboBox *paired = fromReal ? f->Combo3 : f->Combo2;
+        const int pairedIndex = paired->currentIndex();
+        chosen->setCurrentIndex(position);
+        emit chosen->activated(position);
+        QCOMPARE(paired->currentText(), other);
+        QCOMPARE(paired->currentIndex(), pairedIndex);   // only the text changes
+    }
+
+    void readingNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const double inf = HUGE_VAL;
+        QTest::newRow("preset") << "-.74543" << -0.74543;
+        QTest::newRow("leading zero") << "0.096990" << 0.09699;
+        QTest::newRow("leading blanks") << "   12.5" << 12.5;
+        QTest::newRow("plus sign") << "+3" << 3.0;
+        QTest::newRow("trailing text") << "250abc" << 250.0;
+        QTest::newRow("exponent not read") << "1e3" << 1.0;
+        QTest::newRow("huge exponent") << "1e400" << 1.0;
+        QTest::newRow("a blank ends it") << "12 5" << 12.0;
+        QTest::newRow("no base prefix") << "0x10" << 0.0;
+        QTest::newRow("two signs") << "--1" << 0.0;
+        QTest::newRow("a point alone") << "." << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("comma is not a point") << "2,5" << 2.0;
+        QTest::newRow("400 digits") << QString(400, u'9') << inf;
+        QTest::newRow("minus 400 digits") << "-" + QString(400, u'9') << -inf;
+        QTest::newRow("tiny") << "0." + QString(400, u'0') + "1" << 0.0;
+    }
+    void readingNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(readNumber(text), value);
+    }
+
+    void userSize_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("size");
+        QTest::newRow("cancel") << false << "" << 100;
+        QTest::newRow("empty") << true << "" << 100;
+        QTest::newRow("abc") << true << "abc" << 100;
+        QTest::newRow("50") << true << "50" << 100;
+        QTest::newRow("250") << true << "250" << 250;
+        QTest::newRow("250.5 to even") << true << "250.5" << 250;
+        QTest::newRow("251.5 to even") << true << "251.5" << 252;
+        QTest::newRow("99.5") << true << "99.5" << 100;
+        QTest::newRow("9999.5") << true << "9999.5" << 9999;
+        QTest::newRow("10001") << true << "10001" << 9999;
+        QTest::newRow("-7") << true << "-7" << 100;
+        QTest::newRow("eleven digits") << true << "12345678901" << 9999;
+        QTest::newRow("minus eleven digits") << true << "-12345678901" << 100;
+        QTest::newRow("400 digits") << true << QString(400, u'7') << 9999;
+        QTest::newRow("10 000 characters") << true << QString(10000, u'x') << 100;
+    }
+    void userSize()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(QString, answer);
+        QFETCH(int, size);
+        Harness h;
+        h.answers.push_back({accepted, answer});
+        h.dialog()->Option3D10->choose();
+        QCOMPARE(h.inputTitles, QStringList{"Kvistra"});
+        QCOMPARE(App.ImageSize, size);
+        QCOMPARE(h.dialog()->Option3D10->caption(),
+                 QStringLiteral("Användare storlek (Kvadrat  : %1)").arg(size));
+    }
+
+    void userSizeAskedAgainAndFixedSizesAfterIt()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        h.answers.push_back({true, "400"});
+        h.answers.push_back({true, "500"});
+        f->Option3D10->choose();
+        f->Option3D10->choose();   // already chosen: asks again
+        QCOMPARE(h.inputTitles.size(), 2);
+        QCOMPARE(App.ImageSize, 500);
+        f->Option3D8->choose();
+        QCOMPARE(App.ImageSize, 300);
+        QCOMPARE(f->Option3D10->caption(), QStringLiteral("Användare storlek (Kvadrat  : 500)"));
+        f->Option3D7->choose();
+        f->Option3D7->choose();   // the fixed sizes ask nothing
+        QCOMPARE(App.ImageSize, 200);
+        QCOMPARE(h.inputTitles.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestDialog)
+#include "test_dialog.moc"
