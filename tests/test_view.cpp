@@ -245,6 +245,7 @@ private slots:
         // Numbers are not reused after closes.
         for (int n = 1; n <= 3; ++n)
             h.window(n)->close();
+        h.press();   // the caption still read "STOP": this press only turns it back
         h.draw(100);
         QCOMPARE(App.WindowCount, 8);
         QCOMPARE(h.window(8)->Tag, QStringLiteral("8"));
