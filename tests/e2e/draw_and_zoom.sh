@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A user's journey: choose sixteen colours, draw, mark a rectangle with the mouse in window 1,
+# draw again; both images on the screen equal the libraries' counts pixel for pixel. Then a click
+# on the button during a large drawing stops it.
+source "$(dirname "$0")/rig.sh"
+PROBE=${PROBE:?the probe program}
+start_x
+start_app
+main=$(wait_window "$MAIN_TITLE")
+dialog=$(wait_window '^Zodirebrot Parametrar$')
+sleep 0.5
+
+# Dialog client coordinates (96 dpi: 15 twips a pixel), below its 22-pixel-or-so menu bar.
+menu=$(( $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^HEIGHT=//p') - 370 ))
+click_in "$dialog" $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
+wait_window '^     [0-9]+  sek$' >/dev/null
+sleep 0.5
+import -window root -depth 8 "$WORK/one.png"
+read -r ix iy < <("$PROBE" "$WORK/one.png" zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
+echo "window 1 image at $ix,$iy"
+
+# Mark the rectangle around image point (100, 100) with a real press and release.
+xdotool mousemove $((ix + 100)) $((iy + 100)) mousedown 1
+sleep 0.2
+xdotool mousemove $((ix + 110)) $((iy + 105))
+sleep 0.1
+xdotool mousemove $((ix + 100)) $((iy + 100))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+import -window root -depth 8 "$WORK/marked.png"
+"$PROBE" "$WORK/marked.png" zodire 16 200 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the marker was not removed"
+
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+sleep 1
+import -window root -depth 8 "$WORK/two.png"
+"$PROBE" "$WORK/two.png" zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
+echo "window 2 shows the zoomed view"
+
+# Stop: a click on the button during a drawing of 3000 x 3000 ends it after a row.
+click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+input=$(wait_window '^Kvistra$')
+sleep 0.3
+xdotool windowfocus --sync "$input" 2>/dev/null || true
+xdotool type "3000"
+xdotool key Return
+sleep 0.3
+xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
+xdotool mousemove 0 0
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+sleep 0.3
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+wait_window '^     [0-9]+  sek$' >/dev/null
+kill -0 "$APP_PID" || fail "the program ended"
+click_in "$main" 150 9
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "exit status $status"
+echo "draw_and_zoom: both images exact, stop and Exit worked"

@@ -1,0 +1,59 @@
+// Finds a drawn image on a screenshot: computes the image a renderer must draw from the
+// libraries' counts and looks for it, pixel for pixel, on the screen.
+//   probe SHOT.png zodire|julia MODE SIZE XMIN XMAX YMIN YMAX [JULIARE JULIAIM]
+// Prints "X Y" of the image's top-left corner on the screen, or fails.
+#include "kernel_api.h"
+#include "render/declared_import.h"
+#include "render/device_context.h"
+#include "render/module1.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 9) {
+        std::fprintf(stderr, "usage: probe SHOT zodire|julia MODE SIZE XMIN XMAX YMIN YMAX [RE IM]\n");
+        return 2;
+    }
+    const QImage shot = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    const bool julia = QByteArray(argv[2]) == "julia";
+    const int mode = atoi(argv[3]), size = atoi(argv[4]);
+    const double x0 = atof(argv[5]), x1 = atof(argv[6]), y0 = atof(argv[7]), y1 = atof(argv[8]);
+    const double re = argc > 9 ? atof(argv[9]) : 0, im = argc > 10 ? atof(argv[10]) : 0;
+    const auto zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
+    const auto juliaFn = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
+    if (shot.isNull() || !zodire || !juliaFn)
+        return 2;
+
+    const int limit = mode == 1 ? 64 : 256;
+    std::vector<QRgb> expected(size_t(size) * size);
+    for (int r = 0; r < size; ++r) {
+        const double y = (y1 - y0) * r / (size - 1) + y0;
+        for (int c = 0; c < size; ++c) {
+            const double x = (x1 - x0) * c / (size - 1) + x0;
+            const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
+            const int32_t colour = mode == 1 ? (n == 64 ? kStandard16[0] : kStandard16[15]) : kStandard16[n % 16];
+            expected[size_t(r) * size + c] = rgbOfColourValue(colour);
+        }
+    }
+    const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };
+    for (int y = 0; y + size <= shot.height(); ++y)
+        for (int x = 0; x + size <= shot.width(); ++x) {
+            if (at(x, y) != expected[0] || at(x + size - 1, y + size - 1) != expected.back())
+                continue;
+            bool all = true;
+            for (int r = 0; r < size && all; ++r)
+                for (int c = 0; c < size && all; ++c)
+                    all = at(x + c, y + r) == expected[size_t(r) * size + c];
+            if (all) {
+                std::printf("%d %d\n", x, y);
+                return 0;
+            }
+        }
+    std::fprintf(stderr, "probe: the expected %dx%d image is not on the screen\n", size, size);
+    return 1;
+}
