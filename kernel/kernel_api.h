@@ -11,5 +11,15 @@ KVISTRA_EXPORT int32_t TPWZodire(double a, double b, int32_t limit);
 // The same recurrence for the Julia set of JuliaRe + JuliaIm i, starting from z = x + y i.
 KVISTRA_EXPORT int32_t TPWJulia(double x, double y, double JuliaRe, double JuliaIm, int32_t limit);
 
+// Row exports: the counts of columns first .. first + count - 1 of one image row into counts[],
+// each exactly what the per-point function gives for x = (XMax - XMin) * c / N + XMin and the
+// row's y. Return 0.
+KVISTRA_EXPORT int32_t TPWZodireRow(double XMin, double XMax, int32_t N, double y, int32_t first, int32_t count,
+                                    int32_t limit, int32_t *counts);
+KVISTRA_EXPORT int32_t TPWJuliaRow(double XMin, double XMax, int32_t N, double y, double JuliaRe, double JuliaIm,
+                                   int32_t first, int32_t count, int32_t limit, int32_t *counts);
+
 using TPWZodireFn = int32_t (*)(double, double, int32_t);
 using TPWJuliaFn = int32_t (*)(double, double, double, double, int32_t);
+using TPWZodireRowFn = int32_t (*)(double, double, int32_t, double, int32_t, int32_t, int32_t, int32_t *);
+using TPWJuliaRowFn = int32_t (*)(double, double, int32_t, double, double, double, int32_t, int32_t, int32_t, int32_t *);

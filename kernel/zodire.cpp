@@ -1,4 +1,5 @@
 #include "kernel_api.h"
+#include "escape_row.h"
 #include "escape_time.h"
 
 __attribute__((constructor)) static void onAttach()
@@ -9,4 +10,12 @@ __attribute__((constructor)) static void onAttach()
 int32_t TPWZodire(double a, double b, int32_t limit)
 {
     return kvistra::escapeTime(0.0, 0.0, a, b, limit);
+}
+
+int32_t TPWZodireRow(double XMin, double XMax, int32_t N, double y, int32_t first, int32_t count, int32_t limit,
+                     int32_t *counts)
+{
+    kvistra::RowJob job{XMin, XMax, N, first, count, y, false, 0.0, 0.0, limit};
+    kvistra::countRow(job, counts);
+    return 0;
 }

@@ -36,6 +36,18 @@ DeclaredImport &juliaImport()
     return import;
 }
 
+DeclaredImport &zodireRowImport()
+{
+    static DeclaredImport import(QStringLiteral("libZodire.so"), QStringLiteral("TPWZodireRow"), false);
+    return import;
+}
+
+DeclaredImport &juliaRowImport()
+{
+    static DeclaredImport import(QStringLiteral("libJulia.so"), QStringLiteral("TPWJuliaRow"), false);
+    return import;
+}
+
 namespace {
 
 constexpr qint64 kPaletteBytes = 14 + 40 + 256 * 4;   // both headers and the colour table
@@ -156,12 +168,14 @@ void scan(const ScanRecipe &recipe)
             endUnfinished();
             return;
         }
+        scan.zodireRow = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
     } else {
         scan.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
         if (!scan.julia) {
             endUnfinished();
             return;
         }
+        scan.juliaRow = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
     }
 
     App.TargetDC = GetDC(window);

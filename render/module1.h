@@ -19,6 +19,9 @@ void DrawJulia16();
 void DrawJuliaPalette();
 void DrawJuliaBW();
 
-// The declared imports of the two count functions (tests point them at other files).
+// The declared imports of the two count functions and of their optional row exports (tests
+// point them at other files; without a row export a renderer counts point by point).
 DeclaredImport &zodireImport();
 DeclaredImport &juliaImport();
+DeclaredImport &zodireRowImport();
+DeclaredImport &juliaRowImport();

@@ -5,9 +5,27 @@
 #include "shell/platform.h"
 #include "view/fractalform.h"
 
-#include <QPointer>
+#include "row_pipeline.h"
 
-bool runScan(const ScanParameters &scan, FractalForm &window)
+#include <QPointer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// After a row: show it, let the interface run, and honour a stop request (or the loss of the window).
+bool rowDone(FractalForm &window, const QPointer<FractalForm> &guard, int32_t r)
+{
+    window.refreshRows(r, r);
+    platform::yieldEvents();
+    if (App.StopRequested == True || !guard) {
+        App.StopRequested = False;
+        return false;
+    }
+    return true;
+}
+
+bool runPerPoint(const ScanParameters &scan, FractalForm &window)
 {
     QPointer<FractalForm> guard(&window);   // the user can close the window during the yield
     const int32_t last = scan.size - 1;
@@ -15,12 +33,45 @@ bool runScan(const ScanParameters &scan, FractalForm &window)
         const double y = scan.rowY(r);
         for (int32_t c = 0; c <= last; ++c)
             SetPixel(App.TargetDC, c, r, scan.colour(scan.count(scan.columnX(c), y)));
-        window.refreshRows(r, r);
-        platform::yieldEvents();
-        if (App.StopRequested == True || !guard) {
-            App.StopRequested = False;
+        if (!rowDone(window, guard, r))
             return false;
-        }
     }
     return true;
+}
+
+bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
+{
+    QPointer<FractalForm> guard(&window);
+    // The count-to-colour table in the image's own pixel format.
+    std::vector<QRgb> rgb(size_t(scan.limit) + 1);
+    for (int32_t n = 0; n <= scan.limit; ++n)
+        rgb[size_t(n)] = rgbOfColourValue(scan.colourTable[n]);
+    const bool julia = scan.zodire == nullptr;
+
+    const int threads = RowPipeline::defaultThreads();
+    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { scan.countRow(r, counts); },
+                         threads, RowPipeline::windowFor(scan.size, threads));
+    for (int32_t r = 0; r < scan.size; ++r) {
+        const int32_t *counts = pipeline.row(r);
+        QImage *image = imageOf(App.TargetDC);
+        if (image && r < image->height()) {
+            auto *line = reinterpret_cast<QRgb *>(image->scanLine(r));
+            const int32_t width = std::min(scan.size, int32_t(image->width()));
+            for (int32_t c = 0; c < width; ++c) {
+                const int32_t n = julia ? int16_t(counts[c]) : counts[c];
+                line[c] = n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
+            }
+        }
+        pipeline.release(r);
+        if (!rowDone(window, guard, r))
+            return false;   // the pipeline's end drops the rows counted ahead
+    }
+    return true;
+}
+
+} // namespace
+
+bool runScan(const ScanParameters &scan, FractalForm &window)
+{
+    return scan.hasRowExport() ? runRowsAhead(scan, window) : runPerPoint(scan, window);
 }

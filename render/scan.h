@@ -11,6 +11,8 @@ class FractalForm;
 struct ScanParameters {
     TPWZodireFn zodire = nullptr;   // exactly one of the two count functions is set
     TPWJuliaFn julia = nullptr;
+    TPWZodireRowFn zodireRow = nullptr;   // the row exports, where the libraries have them
+    TPWJuliaRowFn juliaRow = nullptr;
     double juliaRe = 0, juliaIm = 0;
     int32_t limit = 0;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -26,10 +28,20 @@ struct ScanParameters {
     }
     // The point of row r and column c: the difference first, times the index, divided by N,
     // then the minimum added.
+    bool hasRowExport() const { return zodire ? zodireRow != nullptr : juliaRow != nullptr; }
+    // The counts of a whole row from the row export, each what count() gives for its pixel.
+    void countRow(int32_t r, int32_t *counts) const
+    {
+        if (zodireRow && zodire)
+            zodireRow(xMin, xMax, size - 1, rowY(r), 0, size, limit, counts);
+        else
+            juliaRow(xMin, xMax, size - 1, rowY(r), juliaRe, juliaIm, 0, size, limit, counts);
+    }
     double rowY(int32_t r) const { return (yMax - yMin) * r / (size - 1) + yMin; }
     double columnX(int32_t c) const { return (xMax - xMin) * c / (size - 1) + xMin; }
 };
 
-// Draws into window through TargetDC. True when every row was drawn; false when a stop request
+// Draws into window through TargetDC. With a row export, rows are counted ahead on worker
+// threads and committed here in order; without one, pixel by pixel through the count function. True when every row was drawn; false when a stop request
 // (which it clears) or the loss of the window ended the drawing after a row.
 bool runScan(const ScanParameters &scan, FractalForm &window);

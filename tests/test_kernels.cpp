@@ -7,11 +7,14 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 class TestKernels : public QObject {
     Q_OBJECT
     TPWZodireFn zodire = nullptr;
     TPWJuliaFn julia = nullptr;
+    TPWZodireRowFn zodireRow = nullptr;
+    TPWJuliaRowFn juliaRow = nullptr;
 
 private slots:
     void initTestCase()
@@ -28,6 +31,11 @@ private slots:
         QCOMPARE(afterLoading, FE_UPWARD);
         QVERIFY(zodire);
         QVERIFY(julia);
+        zodireRow = reinterpret_cast<TPWZodireRowFn>(
+            DeclaredImport(QStringLiteral("libZodire.so"), QStringLiteral("TPWZodireRow"), false).address());
+        juliaRow = reinterpret_cast<TPWJuliaRowFn>(
+            DeclaredImport(QStringLiteral("libJulia.so"), QStringLiteral("TPWJuliaRow"), false).address());
+        QVERIFY(zodireRow && juliaRow);
     }
 
     void zodireCounts_data()
@@ -99,6 +107,68 @@ private slots:
         QCOMPARE(julia(1000, 0, 0, 0, 256), 0);       // already outside before a step
         QCOMPARE(julia(0.5, 0.5, 0.3, 0, 0), 0);
         QCOMPARE(julia(2, 0, 0, 0, 256), 4);          // 2, 4, 16, 256, 65536: 4 steps to reach 1e5
+    }
+
+    // The row exports give, pixel for pixel, the per-point count; also at the edges of the rules
+    // (limits 0 and 1, the exact bound, points already outside, not-a-number views).
+    void rowExportsEqualPerPoint_data()
+    {
+        QTest::addColumn<bool>("isJulia");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("yMin");
+        QTest::addColumn<double>("yMax");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<double>("re");
+        QTest::addColumn<double>("im");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("default view") << false << -2.5 << 0.5 << -1.5 << 1.5 << 257 << 256 << 0.0 << 0.0;
+        QTest::newRow("black and white") << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
+        QTest::newRow("deep zoom") << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
+        QTest::newRow("interior") << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
+        QTest::newRow("limit 1") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
+        QTest::newRow("limit 0") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
+        QTest::newRow("negative limit") << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
+        QTest::newRow("exact bound") << false << 296.0 << 304.0 << 100.0 << 100.0 << 9 << 256 << 0.0 << 0.0;
+        QTest::newRow("far outside") << false << 1000.0 << 2000.0 << -1000.0 << 1000.0 << 30 << 256 << 0.0 << 0.0;
+        QTest::newRow("NaN view") << false << nan << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
+        QTest::newRow("Julia preset") << true << -0.75457 << 2.24543 << -1.61301 << 1.38699 << 257 << 256 << -0.74543 << 0.11301;
+        QTest::newRow("Julia -.16+1.32i") << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
+        QTest::newRow("Julia start outside") << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
+        QTest::newRow("Julia NaN constant") << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
+    }
+    void rowExportsEqualPerPoint()
+    {
+        QFETCH(bool, isJulia);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(double, yMin);
+        QFETCH(double, yMax);
+        QFETCH(int, size);
+        QFETCH(int, limit);
+        QFETCH(double, re);
+        QFETCH(double, im);
+        const int N = size - 1;
+        std::vector<int32_t> row(size + 2, -7);
+        for (int r = 0; r < size; ++r) {
+            const double y = (yMax - yMin) * r / N + yMin;
+            // Counted in two pieces, as a renderer may split a row.
+            const int split = size / 3;
+            for (auto [first, count] : {std::pair{0, split}, std::pair{split, size - split}}) {
+                if (isJulia)
+                    QCOMPARE(juliaRow(xMin, xMax, N, y, re, im, first, count, limit, row.data() + first), 0);
+                else
+                    QCOMPARE(zodireRow(xMin, xMax, N, y, first, count, limit, row.data() + first), 0);
+            }
+            QCOMPARE(row[size], -7);   // nothing written past the row
+            for (int c = 0; c < size; ++c) {
+                const double x = (xMax - xMin) * c / N + xMin;
+                const int expected = isJulia ? julia(x, y, re, im, limit) : zodire(x, y, limit);
+                if (row[c] != expected)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3, per point %4").arg(r).arg(c).arg(row[c]).arg(expected)));
+            }
+        }
     }
 };
 

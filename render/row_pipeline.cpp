@@ -1,0 +1,74 @@
+#include "row_pipeline.h"
+
+#include <algorithm>
+
+RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window)
+    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_countRow(std::move(countRow)),
+      m_counts(size_t(m_window) * size_t(width)), m_readyRow(size_t(m_window), -1)
+{
+    for (int i = 0; i < std::max(1, threads); ++i)
+        m_workers.emplace_back(&RowPipeline::work, this);
+}
+
+RowPipeline::~RowPipeline()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+int RowPipeline::defaultThreads()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RowPipeline::windowFor(int32_t width, int threads)
+{
+    // A few rows per worker keeps every core busy while the interface commits; a cap of about
+    // 16 MB of counts keeps the widest images within their backing image's memory.
+    const int wanted = 8 * threads;
+    const int byMemory = int(std::max<int64_t>(2, (int64_t(16) << 20) / (int64_t(width) * 4)));
+    return std::max(2, std::min(wanted, byMemory));
+}
+
+void RowPipeline::work()
+{
+    for (;;) {
+        int32_t r;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] {
+                return m_cancelled || m_nextRow >= m_rows || m_nextRow < m_released + m_window;
+            });
+            if (m_cancelled || m_nextRow >= m_rows)
+                return;
+            r = m_nextRow++;
+        }
+        m_countRow(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+        {
+            std::lock_guard lock(m_mutex);
+            m_readyRow[size_t(r % m_window)] = r;
+        }
+        m_changed.notify_all();
+    }
+}
+
+const int32_t *RowPipeline::row(int32_t r)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_readyRow[size_t(r % m_window)] == r; });
+    return m_counts.data() + size_t(r % m_window) * size_t(m_width);
+}
+
+void RowPipeline::release(int32_t r)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = r + 1;
+    }
+    m_changed.notify_all();
+}
