@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace kvistra {
@@ -30,46 +31,126 @@ constexpr int kGroups = 4;          // vectors in flight
 constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles
 constexpr double kBound = 100000.0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+constexpr int32_t kFirstSteps = 24;
+constexpr int64_t kSnapshotSteps = 16;
+constexpr int64_t kCycleCheckStep = 12;  // the first pass settles every point that escapes within these
 
 struct LaneState {
     HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
+    HWY_ALIGN double sx[kMaxLanes], sy[kMaxLanes];   // the lane's z at the last snapshot (NaN: none yet)
     int64_t start[kMaxLanes];   // the step at which the lane took its pixel
     int32_t pixel[kMaxLanes];   // -1: no pixel (the lane holds NaN and never escapes)
     int64_t deadline;           // the step at which the earliest lane reaches the limit
+};
+
+// A pixel still running after the first pass, with its state after the steps it took.
+struct Survivor {
+    double x, y, xx, yy, cre;
+    int32_t index;
+    int32_t steps;
 };
 
 class RowCounter {
 public:
     RowCounter(const RowJob &job, int32_t *out) : m_job(job), m_out(out) {}
 
-    // Gives the lane the next pixel that does not finish before its first step.
+    // Gives the lane the next surviving pixel, or nothing (NaN never escapes).
     void refill(LaneState &s, size_t lane, int64_t step)
     {
-        while (m_next < m_job.count) {
-            const int32_t index = m_next++;
-            const int32_t c = m_job.first + index;
-            const double px = (m_job.xMax - m_job.xMin) * c / m_job.N + m_job.xMin;
-            const double x = m_job.julia ? px : 0.0;
-            const double y = m_job.julia ? m_job.y : 0.0;
-            const double xx = x * x, yy = y * y;
-            if (xx + yy >= kBound) {   // already outside: no step is taken
-                m_out[index] = 0;
-                continue;
-            }
-            s.x[lane] = x;
-            s.y[lane] = y;
-            s.xx[lane] = xx;
-            s.yy[lane] = yy;
-            s.cre[lane] = m_job.julia ? m_job.cre : px;
-            s.start[lane] = step;
-            s.pixel[lane] = index;
+        if (m_next < m_survivors.size()) {
+            const Survivor &p = m_survivors[m_next++];
+            s.x[lane] = p.x;
+            s.y[lane] = p.y;
+            s.xx[lane] = p.xx;
+            s.yy[lane] = p.yy;
+            s.cre[lane] = p.cre;
+            s.start[lane] = step - p.steps;
+            s.pixel[lane] = p.index;
+            s.sx[lane] = s.sy[lane] = std::numeric_limits<double>::quiet_NaN();
             ++m_live;
             return;
         }
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = nan;
+        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = s.sx[lane] = s.sy[lane] = nan;
         s.start[lane] = kNever;
         s.pixel[lane] = -1;
+    }
+
+    // The first pass: blocks of pixels step together for at most kFirstSteps steps, which
+    // settles the many points that escape quickly without any lane bookkeeping; the points still
+    // running are kept, with their state, for the second pass.
+    template <class D>
+    void firstPass(D d)
+    {
+        using V = hn::Vec<D>;
+        const size_t lanes = hn::Lanes(d);
+        const int32_t maxSteps = std::min(kFirstSteps, m_job.limit);
+        const V one = hn::Set(d, 1.0), bound = hn::Set(d, kBound);
+        const V width = hn::Set(d, m_job.xMax - m_job.xMin), last = hn::Set(d, double(m_job.N));
+        const V xMin = hn::Set(d, m_job.xMin), rowY = hn::Set(d, m_job.y);
+        const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const V juliaRe = hn::Set(d, m_job.cre);
+        HWY_ALIGN double lx[2][kMaxLanes], ly[2][kMaxLanes], lxx[2][kMaxLanes], lyy[2][kMaxLanes],
+            lcre[2][kMaxLanes], ln[2][kMaxLanes], lactive[2][kMaxLanes];
+
+        for (int32_t base = 0; base < m_job.count; base += int32_t(2 * lanes)) {
+            V x[2], y[2], xx[2], yy[2], cre[2], n[2];
+            hn::Mask<D> active[2];
+            for (int h = 0; h < 2; ++h) {
+                const int32_t first = base + int32_t(h * lanes);
+                // x of column c: the difference first, times c, divided by N, then the minimum added.
+                const V c = hn::Add(hn::Iota(d, 0.0), hn::Set(d, double(m_job.first + first)));
+                const V px = hn::Add(hn::Div(hn::Mul(width, c), last), xMin);
+                x[h] = m_job.julia ? px : hn::Zero(d);
+                y[h] = m_job.julia ? rowY : hn::Zero(d);
+                cre[h] = m_job.julia ? juliaRe : px;
+                xx[h] = hn::Mul(x[h], x[h]);
+                yy[h] = hn::Mul(y[h], y[h]);
+                n[h] = hn::Zero(d);
+                const int32_t valid = std::max(0, std::min(int32_t(lanes), m_job.count - first));
+                // A point already outside takes no step; lanes past the row's end take none either.
+                active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), hn::FirstN(d, size_t(valid)));
+            }
+            for (int32_t k = 0; k < maxSteps && !hn::AllFalse(d, hn::Or(active[0], active[1])); ++k) {
+                for (int h = 0; h < 2; ++h) {
+                    const V t = hn::Add(hn::Sub(xx[h], yy[h]), cre[h]);
+                    y[h] = hn::Add(hn::Mul(hn::Add(x[h], x[h]), y[h]), cim);
+                    x[h] = t;
+                    xx[h] = hn::Mul(t, t);
+                    yy[h] = hn::Mul(y[h], y[h]);
+                    n[h] = hn::Add(n[h], hn::IfThenElseZero(active[h], one));
+                    active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), active[h]);
+                }
+            }
+            for (int h = 0; h < 2; ++h) {
+                const int32_t first = base + int32_t(h * lanes);
+                const int32_t valid = std::max(0, std::min(int32_t(lanes), m_job.count - first));
+                if (valid == 0)
+                    break;
+                if (valid == int32_t(lanes) && hn::AllFalse(d, active[h])) {
+                    // Every point of the block escaped: the step counts are the results.
+                    const hn::Rebind<int32_t, D> di;
+                    hn::StoreU(hn::DemoteTo(di, n[h]), di, m_out + first);
+                    continue;
+                }
+                hn::Store(x[h], d, lx[h]);
+                hn::Store(y[h], d, ly[h]);
+                hn::Store(xx[h], d, lxx[h]);
+                hn::Store(yy[h], d, lyy[h]);
+                hn::Store(cre[h], d, lcre[h]);
+                hn::Store(n[h], d, ln[h]);
+                hn::Store(hn::IfThenElseZero(active[h], one), d, lactive[h]);
+                for (int32_t i = 0; i < valid; ++i) {
+                    const int32_t index = first + i;
+                    if (lactive[h][i] == 0.0)
+                        m_out[index] = int32_t(ln[h][i]);        // escaped after n steps (or at once)
+                    else if (maxSteps == m_job.limit)
+                        m_out[index] = m_job.limit;              // still inside at the limit
+                    else
+                        m_survivors.push_back({lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps});
+                }
+            }
+        }
     }
 
     void updateDeadline(LaneState &s, size_t lanes)
@@ -80,20 +161,98 @@ public:
                 s.deadline = std::min(s.deadline, s.start[i] + m_job.limit);
     }
 
-    // Hands in the counts of lanes that escaped or reached the limit and refills them.
-    void settle(LaneState &s, size_t lanes, int64_t step)
+    // The lanes of one vector, held in registers while they step.
+    template <class D>
+    struct Group {
+        hn::Vec<D> x, y, xx, yy, cre, sx, sy;
+    };
+
+    template <class D>
+    static HWY_INLINE Group<D> load(D d, const LaneState &s)
     {
+        return {hn::Load(d, s.x),  hn::Load(d, s.y),  hn::Load(d, s.xx), hn::Load(d, s.yy),
+                hn::Load(d, s.cre), hn::Load(d, s.sx), hn::Load(d, s.sy)};
+    }
+
+    // One step of the recurrence for every lane: t = (xx - yy) + cre, y = (2 x) y + cim, x = t.
+    template <class D>
+    static HWY_INLINE void step(Group<D> &g, hn::Vec<D> cim)
+    {
+        const auto t = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
+        g.y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
+        g.x = t;
+        g.xx = hn::Mul(t, t);
+        g.yy = hn::Mul(g.y, g.y);
+    }
+
+    // The slow path, taken when a lane of the group is done: hands in the counts of lanes that
+    // escaped, came back to the z of the last snapshot or reached the limit, and gives them the
+    // next pixels. A z met again means the orbit repeats for ever without escaping (z determines
+    // its squares, and the constant is the lane's own), so the count is the limit: the answer the
+    // plain loop reaches by running on to it. Zeros of either sign compare equal; their sign never
+    // reaches a square or the escape test. The group travels by value so that the hot loop keeps
+    // it in registers; new pixels are blended into their lanes.
+    template <class D>
+    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, size_t lanes, int64_t steps, hn::Vec<D> bound)
+    {
+        uint8_t escapedBits[8] = {}, repeatsBits[8] = {};
+        hn::StoreMaskBits(d, hn::Ge(hn::Add(g.xx, g.yy), bound), escapedBits);
+        hn::StoreMaskBits(d, hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy)), repeatsBits);
+        const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
+        const auto iota = hn::Iota(d, 0.0);
+        const auto nan = hn::Set(d, std::numeric_limits<double>::quiet_NaN());
         for (size_t i = 0; i < lanes; ++i) {
             if (s.pixel[i] < 0)
                 continue;
-            const int64_t steps = step - s.start[i];
-            if (s.xx[i] + s.yy[i] >= kBound || steps >= m_job.limit) {
-                m_out[s.pixel[i]] = int32_t(std::min<int64_t>(steps, m_job.limit));
-                --m_live;
-                refill(s, i, step);
+            const int64_t age = steps - s.start[i];
+            const bool escaped = bit(escapedBits, i);
+            if (!escaped && !bit(repeatsBits, i) && age < m_job.limit)
+                continue;
+            m_out[s.pixel[i]] = escaped ? int32_t(std::min<int64_t>(age, m_job.limit)) : m_job.limit;
+            --m_live;
+            const auto lane = hn::Eq(iota, hn::Set(d, double(i)));
+            if (m_next < m_survivors.size()) {
+                const Survivor &p = m_survivors[m_next++];
+                g.x = hn::IfThenElse(lane, hn::Set(d, p.x), g.x);
+                g.y = hn::IfThenElse(lane, hn::Set(d, p.y), g.y);
+                g.xx = hn::IfThenElse(lane, hn::Set(d, p.xx), g.xx);
+                g.yy = hn::IfThenElse(lane, hn::Set(d, p.yy), g.yy);
+                g.cre = hn::IfThenElse(lane, hn::Set(d, p.cre), g.cre);
+                s.start[i] = steps - p.steps;
+                s.pixel[i] = p.index;
+                ++m_live;
+            } else {
+                g.x = hn::IfThenElse(lane, nan, g.x);   // NaN never escapes: the lane idles
+                g.y = hn::IfThenElse(lane, nan, g.y);
+                g.xx = hn::IfThenElse(lane, nan, g.xx);
+                g.yy = hn::IfThenElse(lane, nan, g.yy);
+                s.start[i] = kNever;
+                s.pixel[i] = -1;
             }
+            g.sx = hn::IfThenElse(lane, nan, g.sx);   // no snapshot of the new pixel yet
+            g.sy = hn::IfThenElse(lane, nan, g.sy);
         }
         updateDeadline(s, lanes);
+        return g;
+    }
+
+    template <class D>
+    static HWY_INLINE hn::Mask<D> escaped(const Group<D> &g, hn::Vec<D> bound)
+    {
+        return hn::Ge(hn::Add(g.xx, g.yy), bound);
+    }
+
+    template <class D>
+    static HWY_INLINE hn::Mask<D> repeats(const Group<D> &g)
+    {
+        return hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy));
+    }
+
+    template <class D>
+    static HWY_INLINE void snapshot(Group<D> &g)
+    {
+        g.sx = g.x;
+        g.sy = g.y;
     }
 
     void run()
@@ -105,49 +264,60 @@ public:
             return;
         }
         const hn::ScalableTag<double> d;
-        using V = hn::Vec<decltype(d)>;
         const size_t lanes = std::min(hn::Lanes(d), kMaxLanes);
+        firstPass(d);
+        if (m_survivors.empty())
+            return;
 
+        static_assert(kGroups == 4, "the loop below holds four groups");
         LaneState state[kGroups];
         for (auto &s : state) {
             for (size_t i = 0; i < lanes; ++i)
                 refill(s, i, 0);
             updateDeadline(s, lanes);
         }
-        V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups];
-        const auto load = [&](int g) {
-            x[g] = hn::Load(d, state[g].x);
-            y[g] = hn::Load(d, state[g].y);
-            xx[g] = hn::Load(d, state[g].xx);
-            yy[g] = hn::Load(d, state[g].yy);
-            cre[g] = hn::Load(d, state[g].cre);
-        };
-        for (int g = 0; g < kGroups; ++g)
-            load(g);
-        const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
-        const V bound = hn::Set(d, kBound);
+        auto g0 = load(d, state[0]), g1 = load(d, state[1]), g2 = load(d, state[2]), g3 = load(d, state[3]);
+        const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const auto bound = hn::Set(d, kBound);
 
-        int64_t step = 0;
+        const auto nextDeadline = [&] {
+            return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
+        };
+        int64_t deadline = nextDeadline();
+        int64_t steps = 0;
         while (m_live > 0) {
-            ++step;
-            for (int g = 0; g < kGroups; ++g) {
-                const V t = hn::Add(hn::Sub(xx[g], yy[g]), cre[g]);
-                y[g] = hn::Add(hn::Mul(hn::Add(x[g], x[g]), y[g]), cim);
-                x[g] = t;
-                xx[g] = hn::Mul(t, t);
-                yy[g] = hn::Mul(y[g], y[g]);
+            ++steps;
+            step(g0, cim);
+            step(g1, cim);
+            step(g2, cim);
+            step(g3, cim);
+            auto m0 = escaped(g0, bound), m1 = escaped(g1, bound), m2 = escaped(g2, bound), m3 = escaped(g3, bound);
+            // Back at the z of the last snapshot? Asked once per snapshot period, a few steps
+            // before the next snapshot, so cycles of length 1, 2, 3, 4, 6 and 12 are met.
+            if (steps % kSnapshotSteps == kCycleCheckStep) {
+                m0 = hn::Or(m0, repeats(g0));
+                m1 = hn::Or(m1, repeats(g1));
+                m2 = hn::Or(m2, repeats(g2));
+                m3 = hn::Or(m3, repeats(g3));
             }
-            for (int g = 0; g < kGroups; ++g) {
-                const auto escaped = hn::Ge(hn::Add(xx[g], yy[g]), bound);
-                if (HWY_UNLIKELY(!hn::AllFalse(d, escaped) || step >= state[g].deadline)) {
-                    hn::Store(x[g], d, state[g].x);
-                    hn::Store(y[g], d, state[g].y);
-                    hn::Store(xx[g], d, state[g].xx);
-                    hn::Store(yy[g], d, state[g].yy);
-                    hn::Store(cre[g], d, state[g].cre);
-                    settle(state[g], lanes, step);
-                    load(g);
-                }
+            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(m0, m1), hn::Or(m2, m3))) || steps >= deadline)) {
+                if (!hn::AllFalse(d, m0) || steps >= state[0].deadline)
+                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound);
+                if (!hn::AllFalse(d, m1) || steps >= state[1].deadline)
+                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound);
+                if (!hn::AllFalse(d, m2) || steps >= state[2].deadline)
+                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound);
+                if (!hn::AllFalse(d, m3) || steps >= state[3].deadline)
+                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound);
+                deadline = nextDeadline();
+            }
+            // A snapshot every kSnapshotSteps steps: an orbit that has fallen into a short cycle
+            // (the interior's fixed points and the bulbs' cycles) is met within two periods.
+            if (steps % kSnapshotSteps == 0) {
+                snapshot(g0);
+                snapshot(g1);
+                snapshot(g2);
+                snapshot(g3);
             }
         }
     }
@@ -155,7 +325,8 @@ public:
 private:
     const RowJob &m_job;
     int32_t *m_out;
-    int32_t m_next = 0;
+    std::vector<Survivor> m_survivors;
+    size_t m_next = 0;
     int64_t m_live = 0;
 };
 
