@@ -127,6 +127,10 @@ private slots:
         QTest::newRow("black and white") << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
         QTest::newRow("deep zoom") << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
         QTest::newRow("interior") << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
+        QTest::newRow("bulbs, long limit") << false << -1.3 << -0.7 << -0.3 << 0.3 << 60 << 5000 << 0.0 << 0.0;
+        QTest::newRow("period-3 bulb") << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
+        QTest::newRow("cardioid edge") << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
+        QTest::newRow("Julia interior, long limit") << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
         QTest::newRow("limit 1") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
         QTest::newRow("limit 0") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
         QTest::newRow("negative limit") << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
