@@ -1,0 +1,255 @@
+// Bad input of every kind a user can give, and a seeded stress run of the whole interface.
+#include "harness.h"
+#include "render/module1.h"
+#include "shell/program_dir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QRandomGenerator>
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+// The state every step must leave.
+void checkConsistent(const Harness &h, int step)
+{
+    const QString where = QStringLiteral("after step %1").arg(step);
+    QVERIFY2(App.Drawing == True || App.Drawing == False, qPrintable(where));
+    QVERIFY2(App.StopRequested == True || App.StopRequested == False, qPrintable(where));
+    QVERIFY2(App.WindowCount >= 0 && App.WindowCount <= 64, qPrintable(where));
+    if (App.WindowCount > 0)
+        QVERIFY2(App.CurrentWindow >= 1 && App.CurrentWindow <= App.WindowCount, qPrintable(where));
+    const QString caption = h.dialog()->Command3D1->caption();
+    QVERIFY2(caption == "STOP" || caption == "RITA FRACTAL" || caption == "R I T A   F R A C T A L",
+             qPrintable(where + ": " + caption));
+    for (int n = 1; n <= App.WindowCount; ++n)
+        QVERIFY2(App.ViewWindows[n] && App.ViewWindows[n]->Tag == QString::number(n), qPrintable(where));
+}
+
+QByteArray sixteenColourBitmap(int side)
+{
+    QImage image(side, side, QImage::Format_Indexed8);
+    image.setColorCount(16);
+    for (int i = 0; i < 16; ++i)
+        image.setColor(i, qRgb(i * 16, 255 - i * 16, i * 8));
+    image.fill(3);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+class TestRobustness : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+
+private slots:
+    void badPaletteFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("draws");   // the file is usable after all
+        QTest::newRow("missing") << "missing.dib" << QByteArray() << false;
+        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false;
+        QTest::newRow("1077 bytes") << "short.dib" << QByteArray(1077, 'B') << false;
+        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << false;
+        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false;
+        QTest::newRow("unreadable (symlink loop)") << "loop.dib" << QByteArray() << false;
+        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false;
+        // A larger 16-colour bitmap has 1078 bytes and loads as a picture: its colour table and
+        // the pixels after it are read as the 256 colours, as for any file.
+        QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true;
+    }
+    void badPaletteFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, draws);
+        const QString path = tmp.filePath(name);
+        if (name == "folder.dib") {
+            QDir().mkpath(path);
+        } else if (name == "loop.dib") {
+            QFile::link(tmp.filePath("loop2.dib"), path);
+            QFile::link(path, tmp.filePath("loop2.dib"));
+        } else if (name != "missing.dib") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Harness h;
+        App.ColorMode = 16;
+        h.draw(100);
+        const QImage first = h.window(1)->backingImage().copy();
+        App.PaletteFile = path;
+        App.ColorMode = 256;
+        h.draw(100);
+        QCOMPARE(h.messages.size(), draws ? 0 : 1);
+        if (!draws)
+            QVERIFY(h.messages[0].contains(path));
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+        QCOMPARE(h.window(1)->backingImage(), first);
+    }
+
+    void unreadableFileWithoutPermission()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        const QString path = tmp.filePath("locked.dib");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+        f.close();
+        f.setPermissions({});
+        Harness h;
+        App.PaletteFile = path;
+        QVERIFY(LoadPalette() < 0);
+        QCOMPARE(h.messages.size(), 1);
+    }
+
+    void juliaTexts_data()
+    {
+        QTest::addColumn<QString>("re");
+        QTest::addColumn<QString>("im");
+        QTest::addColumn<double>("juliaRe");
+        QTest::addColumn<double>("juliaIm");
+        QTest::newRow("abc") << "abc" << "0.5" << 0.0 << 0.5;
+        QTest::newRow("1e400") << "1e400" << "." << 1.0 << 0.0;
+        QTest::newRow("--1") << "--1" << "-.5" << 0.0 << -0.5;
+        QTest::newRow("huge") << QString(400, u'9') << "-" + QString(400, u'9') << HUGE_VAL << -HUGE_VAL;
+    }
+    void juliaTexts()
+    {
+        QFETCH(QString, re);
+        QFETCH(QString, im);
+        QFETCH(double, juliaRe);
+        QFETCH(double, juliaIm);
+        for (int mode : {1, 16, 256}) {
+            Harness h;
+            App.ColorMode = mode;
+            h.dialog()->Image2_Click();
+            h.dialog()->Combo2->setEditText(re);
+            h.dialog()->Combo3->setEditText(im);
+            h.draw(100);
+            QCOMPARE(App.JuliaRe, juliaRe);
+            QCOMPARE(App.JuliaIm, juliaIm);
+            QCOMPARE(App.Drawing, int16_t(False));
+            QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+            QCOMPARE(h.messages.size(), 0);
+        }
+    }
+
+    // The largest image: drawn for a while, then stopped.
+    void largestImageDrawnAndStopped()
+    {
+        Harness h;
+        App.ColorMode = 16;
+        QElapsedTimer clock;
+        h.duringYield = [&](int y) {
+            if (y == 200)
+                h.press();
+        };
+        clock.start();
+        h.draw(9999);
+        const double seconds = clock.elapsed() / 1000.0;
+        const QImage &image = h.window(1)->backingImage();
+        QCOMPARE(image.size(), QSize(9999, 9999));
+        QCOMPARE(h.yields, 200);
+        QCOMPARE(App.Drawing, int16_t(False));
+        qInfo("9999 x 9999: %.0f MiB backing image, 200 rows drawn and stopped in %.2f s",
+              image.sizeInBytes() / 1048576.0, seconds);
+    }
+
+    // A seeded random walk through everything a user can do, with the state checked after every
+    // step; the 65th start meets the window limit.
+    void stress()
+    {
+        Harness h;
+        QRandomGenerator random(20261212);
+        Form1 *f = h.dialog();
+        int steps = 0;
+        int rowsIntoDrawing = 0;
+        int plannedAction = -1;
+        const auto act = [&](int action) {
+            ++steps;
+            const int n = App.WindowCount > 0 ? 1 + int(random.bounded(App.WindowCount)) : 0;
+            FractalForm *w = n ? h.window(n) : nullptr;
+            switch (action) {
+            case 0: h.press(); break;                                            // stop (or start) press
+            case 1: if (h.window(App.CurrentWindow)) h.window(App.CurrentWindow)->showMinimized(); break;
+            case 2: if (h.window(App.CurrentWindow)) h.window(App.CurrentWindow)->close(); break;
+            case 3: if (w) w->showMinimized(); break;
+            case 4: if (w) w->close(); break;
+            case 5: if (w && !w->isClosed()) { w->showNormal(); h.main->workspace()->setActiveSubWindow(w); } break;
+            case 6: if (w) { w->MouseDown(Qt::LeftButton, 30, 40); w->MouseMove(Qt::LeftButton, 150, 120); w->MouseUp(Qt::LeftButton, 150, 120); } break;
+            case 7: f->Option3D5->choose(); break;
+            default: break;
+            }
+        };
+        h.duringYield = [&](int) {
+            ++rowsIntoDrawing;
+            if (plannedAction >= 0 && rowsIntoDrawing == 5) {
+                act(plannedAction);
+                checkConsistent(h, steps);
+            }
+        };
+        SSOption *colours[] = {f->Option3D1, f->Option3D2, f->Option3D3, f->Option3D11};
+        int starts = 0;
+        while (App.WindowCount < 64) {
+            colours[random.bounded(4)]->choose();
+            if (random.bounded(2))
+                f->Image2_Click();
+            else
+                f->Image1_Click();
+            App.ImageSize = 300;
+            rowsIntoDrawing = 0;
+            plannedAction = random.bounded(3) ? int(random.bounded(8)) : -1;
+            if (f->Command3D1->caption() == "STOP")
+                h.press();   // a stopped drawing left "STOP": this press turns it back
+            h.press();
+            ++starts;
+            ++steps;
+            checkConsistent(h, steps);
+            act(int(random.bounded(8)));   // and something between drawings
+            checkConsistent(h, steps);
+        }
+        QCOMPARE(App.WindowCount, 64);
+        h.messages.clear();
+        if (f->Command3D1->caption() == "STOP")
+            h.press();
+        h.press();
+        QCOMPARE(h.messages, QStringList{QStringLiteral("För många Fönster öppnade")});
+        checkConsistent(h, ++steps);
+        qInfo("stress: %d starts and %d steps, all consistent", starts, steps);
+    }
+
+    // "Exit" in the middle of a drawing after a stress of windows.
+    void exitInTheMiddle()
+    {
+        Harness h;
+        for (int i = 0; i < 5; ++i)
+            h.draw(300);
+        h.yields = 0;
+        h.duringYield = [&](int y) {
+            if (y == 7)
+                h.main->ExitCmd->trigger();
+        };
+        h.draw(300);
+        QVERIFY(h.ends >= 1);
+        QCOMPARE(App.Drawing, int16_t(False));
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY(h.window(n)->isClosed());
+    }
+};
+
+QTEST_MAIN(TestRobustness)
+#include "test_robustness.moc"
