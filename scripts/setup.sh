@@ -19,4 +19,5 @@ fi
 
 build_dir=${KVISTRA_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+echo "building in $build_dir"
 cmake --build "$build_dir" -j "$(nproc)"

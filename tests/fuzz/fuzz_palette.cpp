@@ -1,0 +1,46 @@
+// Any bytes as a palette file, through the real loading path: the colour table into Palette and
+// the whole file as a picture, as a palette drawing loads it.
+#include "render/module1.h"
+#include "shell/app_state.h"
+#include "shell/platform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace {
+QTemporaryDir *folder = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    folder = new QTemporaryDir;
+    platform::hooks().messageBox = [](const QString &) {};
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    App.PaletteFile = folder->filePath(QStringLiteral("fuzz.DIB"));
+    {
+        QFile file(App.PaletteFile);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const int32_t result = LoadPalette();
+    if ((size < 1078) != (result < 0))
+        std::abort();   // exactly the files too short for a colour table are refused
+    if (result == 0 && (App.Palette[1][1] != data[56] || App.Palette[256][3] != data[1074]))
+        std::abort();
+    for (int k = 0; k <= 3; ++k)
+        if (App.Palette[0][k] != 0)
+            std::abort();
+    const QImage picture(App.PaletteFile, "BMP");
+    if (!picture.isNull() && (picture.width() <= 0 || picture.height() <= 0))
+        std::abort();
+    return 0;
+}
