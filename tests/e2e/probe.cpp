@@ -1,6 +1,7 @@
 // Finds a drawn image on a screenshot: computes the image a renderer must draw from the
 // libraries' counts and looks for it, pixel for pixel, on the screen.
 //   probe SHOT.png zodire|julia MODE SIZE XMIN XMAX YMIN YMAX [JULIARE JULIAIM]
+// MODE 256 takes its colours from the palette file named by the environment variable PALETTE.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
 #include "kernel_api.h"
 #include "render/declared_import.h"
@@ -8,6 +9,7 @@
 #include "render/module1.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <cstdio>
 #include <vector>
@@ -30,13 +32,27 @@ int main(int argc, char **argv)
         return 2;
 
     const int limit = mode == 1 ? 64 : 256;
+    int32_t palette[256] = {};   // entry k + 1 holds file colour k; entry 0 stays black
+    if (mode == 256) {
+        QFile file(qEnvironmentVariable("PALETTE"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        const QByteArray bytes = file.read(1078);
+        if (bytes.size() < 1078)
+            return 2;
+        const auto *table = reinterpret_cast<const unsigned char *>(bytes.constData()) + 54;
+        for (int k = 1; k < 256; ++k)
+            palette[k] = colourValue(table[4 * (k - 1) + 2], table[4 * (k - 1) + 1], table[4 * (k - 1)]);
+    }
     std::vector<QRgb> expected(size_t(size) * size);
     for (int r = 0; r < size; ++r) {
         const double y = (y1 - y0) * r / (size - 1) + y0;
         for (int c = 0; c < size; ++c) {
             const double x = (x1 - x0) * c / (size - 1) + x0;
             const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
-            const int32_t colour = mode == 1 ? (n == 64 ? kStandard16[0] : kStandard16[15]) : kStandard16[n % 16];
+            const int32_t colour = mode == 1    ? (n == 64 ? kStandard16[0] : kStandard16[15])
+                                 : mode == 256 ? palette[n % 256]
+                                               : kStandard16[n % 16];
             expected[size_t(r) * size + c] = rgbOfColourValue(colour);
         }
     }
