@@ -91,6 +91,7 @@ void FractalForm::setClientPixels(int width, int height)
     // The client area is fixed: the frame around it follows, so the edge cannot be dragged.
     m_canvas->setFixedSize(logical);
     adjustSize();
+    m_canvas->update();   // the whole new client area shows the new image, drawn rows or not
 }
 
 int FractalForm::clientWidth() const

@@ -15,9 +15,7 @@ menu=$(( $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^HEIGHT=//p')
 click_in "$dialog" $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
 click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
-sleep 0.5
-import -window root -depth 8 "$WORK/one.png"
-read -r ix iy < <("$PROBE" "$WORK/one.png" zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
+read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
 echo "window 1 image at $ix,$iy"
 
 # Mark the rectangle around image point (100, 100) with a real press and release.
@@ -28,30 +26,30 @@ sleep 0.1
 xdotool mousemove $((ix + 100)) $((iy + 100))
 sleep 0.1
 xdotool mouseup 1
-sleep 0.3
-import -window root -depth 8 "$WORK/marked.png"
-"$PROBE" "$WORK/marked.png" zodire 16 200 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the marker was not removed"
+wait_image zodire 16 200 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the marker was not removed"
 
 click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
-sleep 1
-import -window root -depth 8 "$WORK/two.png"
-"$PROBE" "$WORK/two.png" zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
+wait_image zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
 echo "window 2 shows the zoomed view"
 
-# Stop: a click on the button during a drawing of 3000 x 3000 ends it after a row.
+# Stop: a second click right after the one that starts a 2000 x 2000 drawing of the zoomed view
+# reaches the button during the drawing's first yields; the drawing ends after that row, and the
+# visible rows below stay empty.
 click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
 input=$(wait_window '^Kvistra$')
 sleep 0.3
 xdotool windowfocus --sync "$input" 2>/dev/null || true
-xdotool type "3000"
+xdotool type "2000"
 xdotool key Return
 sleep 0.3
 xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
-xdotool mousemove 0 0
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
-sleep 0.3
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
-wait_window '^     [0-9]+  sek$' >/dev/null
+read -r dx dy < <(window_origin "$dialog")
+xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
+sleep 1
+read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 2000 -1.75 -0.25 -0.75 0.75) \
+  || fail "no stopped drawing on the screen"
+[ "$drawn" -ge 1 ] && [ "$drawn" -lt "$visible" ] || fail "rows drawn: $drawn of $visible visible"
+echo "stopped after $drawn rows; $((visible - drawn)) visible rows below stay empty"
 kill -0 "$APP_PID" || fail "the program ended"
 click_in "$main" 150 9
 status=$(wait_exit)

@@ -22,9 +22,7 @@ click_in "$dialog" $((12 + 116 + 30)) $((menu + 176 + 20 + 8))    # "Palette    
 click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 if xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1; then fail "a message box appeared"; fi
-sleep 0.5
-import -window root -depth 8 "$WORK/palette.png"
-PALETTE="$prefix/lib/kvistra/SMOOTH.DIB" "$PROBE" "$WORK/palette.png" zodire 256 200 -2.5 0.5 -1.5 1.5 >/dev/null \
+PALETTE="$prefix/lib/kvistra/SMOOTH.DIB" wait_image zodire 256 200 -2.5 0.5 -1.5 1.5 >/dev/null \
   || fail "the palette drawing is not on the screen"
 click_in "$main" 150 9
 status=$(wait_exit)

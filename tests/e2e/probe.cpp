@@ -2,6 +2,9 @@
 // libraries' counts and looks for it, pixel for pixel, on the screen.
 //   probe SHOT.png zodire|julia MODE SIZE XMIN XMAX YMIN YMAX [JULIARE JULIAIM]
 // MODE 256 takes its colours from the palette file named by the environment variable PALETTE.
+// With PARTIAL=1 the image may be cut off by the screen and drawn only down to some row: it prints
+// "X Y DRAWN VISIBLE", the rows found drawn and the rows on the screen, and fails unless every
+// visible row below the drawn ones is still the window's white background.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
 #include "kernel_api.h"
 #include "render/declared_import.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -57,6 +61,44 @@ int main(int argc, char **argv)
         }
     }
     const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };
+    if (qEnvironmentVariableIntValue("PARTIAL") == 1) {
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                if (at(x, y) != expected[0])
+                    continue;
+                // The visible width: as far as row 0 matches (the workspace may cut the window off).
+                int w = 0;
+                while (w < std::min(size, shot.width() - x) && at(x + w, y) == expected[size_t(w)])
+                    ++w;
+                const int h = std::min(size, shot.height() - y);
+                const auto rowDrawn = [&](int r) {
+                    for (int c = 0; c < w; ++c)
+                        if (at(x + c, y + r) != expected[size_t(r) * size + c])
+                            return false;
+                    return true;
+                };
+                if (w < 50)
+                    continue;
+                int drawn = 1;
+                while (drawn < h && rowDrawn(drawn))
+                    ++drawn;
+                // Below the drawn rows the window still shows its background; the visible height
+                // ends where the window's own white ends.
+                int visible = drawn;
+                while (visible < h && at(x, y + visible) == 0xFFFFFFFFu)
+                    ++visible;
+                bool clean = visible > drawn;
+                for (int r = drawn; r < visible && clean; ++r)
+                    for (int c = 0; c < w && clean; ++c)
+                        clean = at(x + c, y + r) == 0xFFFFFFFFu;
+                if (!clean)
+                    continue;
+                std::printf("%d %d %d %d\n", x, y, drawn, visible);
+                return 0;
+            }
+        std::fprintf(stderr, "probe: no partly drawn image on the screen\n");
+        return 1;
+    }
     for (int y = 0; y + size <= shot.height(); ++y)
         for (int x = 0; x + size <= shot.width(); ++x) {
             if (at(x, y) != expected[0] || at(x + size - 1, y + size - 1) != expected.back())

@@ -78,3 +78,15 @@ wait_exit() {
 }
 
 MAIN_TITLE='^ {31}Fractal$'
+
+# Waits until the probe finds the expected image on the screen; prints its top-left corner.
+# Arguments: what the probe takes after the screenshot.
+wait_image() {
+  local shot="$WORK/probe.png"
+  for _ in $(seq 60); do
+    import -window root -depth 8 "$shot"
+    if "$PROBE" "$shot" "$@" 2>/dev/null; then return 0; fi
+    sleep 0.25
+  done
+  return 1
+}
