@@ -16,7 +16,7 @@ RowPipeline::~RowPipeline()
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
     }
-    m_changed.notify_all();
+    m_bufferFree.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
 }
@@ -35,40 +35,52 @@ int RowPipeline::windowFor(int32_t width, int threads)
     return std::max(2, std::min(wanted, byMemory));
 }
 
+// Threads are woken only when someone waits for what changed: a row finished that the interface
+// thread waits for, or a buffer freed while a worker waits for one.
 void RowPipeline::work()
 {
     for (;;) {
         int32_t r;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] {
-                return m_cancelled || m_nextRow >= m_rows || m_nextRow < m_released + m_window;
-            });
+            while (!m_cancelled && m_nextRow < m_rows && m_nextRow >= m_released + m_window) {
+                ++m_idleWorkers;
+                m_bufferFree.wait(lock);
+                --m_idleWorkers;
+            }
             if (m_cancelled || m_nextRow >= m_rows)
                 return;
             r = m_nextRow++;
         }
         m_countRow(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+        bool awaited;
         {
             std::lock_guard lock(m_mutex);
             m_readyRow[size_t(r % m_window)] = r;
+            awaited = m_awaitedRow == r;
         }
-        m_changed.notify_all();
+        if (awaited)
+            m_rowReady.notify_one();
     }
 }
 
 const int32_t *RowPipeline::row(int32_t r)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_readyRow[size_t(r % m_window)] == r; });
+    m_awaitedRow = r;
+    m_rowReady.wait(lock, [&] { return m_readyRow[size_t(r % m_window)] == r; });
+    m_awaitedRow = -1;
     return m_counts.data() + size_t(r % m_window) * size_t(m_width);
 }
 
 void RowPipeline::release(int32_t r)
 {
+    bool wake;
     {
         std::lock_guard lock(m_mutex);
         m_released = r + 1;
+        wake = m_idleWorkers > 0;
     }
-    m_changed.notify_all();
+    if (wake)
+        m_bufferFree.notify_all();
 }

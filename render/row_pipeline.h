@@ -36,8 +36,11 @@ private:
     std::vector<int32_t> m_readyRow;   // per buffer: the row it holds, or -1
     int32_t m_nextRow = 0;             // the next row a worker takes
     int32_t m_released = 0;            // rows 0 .. m_released - 1 are committed
+    int32_t m_awaitedRow = -1;         // the row the interface thread waits for, or -1
+    int m_idleWorkers = 0;             // workers waiting for a free buffer
     bool m_cancelled = false;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_rowReady;     // the interface thread waits here
+    std::condition_variable m_bufferFree;   // workers wait here
     std::vector<std::thread> m_workers;
 };
