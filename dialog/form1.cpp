@@ -292,6 +292,15 @@ void Form1::Form_Load()
     Combo3_Click();
 }
 
+// Window n shows the view of the next drawing: its SavedViews row keeps it for zoom selections.
+void Form1::saveView(int32_t n)
+{
+    App.SavedViews[n][1] = App.XMin;
+    App.SavedViews[n][2] = App.XMax;
+    App.SavedViews[n][3] = App.YMin;
+    App.SavedViews[n][4] = App.YMax;
+}
+
 void Form1::Command3D1_Click()
 {
     // The caption is the command's state.
@@ -324,10 +333,7 @@ void Form1::Command3D1_Click()
     const bool julia = Combo2->isVisibleTo(this);
     window->setWindowTitle((julia ? QStringLiteral("Fractal Julia ") : QStringLiteral("Fractal Zodirebrot "))
                            + QString::number(n));
-    App.SavedViews[n][1] = App.XMin;
-    App.SavedViews[n][2] = App.XMax;
-    App.SavedViews[n][3] = App.YMin;
-    App.SavedViews[n][4] = App.YMax;
+    saveView(n);
 
     window->setClientPixels(App.ImageSize, App.ImageSize);
     if (window->backingImage().isNull()) {
@@ -356,10 +362,7 @@ void Form1::Command3D1_Click()
                 App.XMax = 1.5 - App.JuliaRe;
                 App.YMin = -1.5 - App.JuliaIm;
                 App.YMax = 1.5 - App.JuliaIm;
-                App.SavedViews[n][1] = App.XMin;
-                App.SavedViews[n][2] = App.XMax;
-                App.SavedViews[n][3] = App.YMin;
-                App.SavedViews[n][4] = App.YMax;
+                saveView(n);
             }
         }
     }
@@ -379,28 +382,33 @@ void Form1::Command3D1_Click()
     App.Drawing = False;
 }
 
+// The kind switch: a thumbnail acts only when the other kind is chosen. The Julia boxes, the
+// caption and the mark follow the kind; the texts of the Julia boxes stay as they are.
+void Form1::switchKind(int32_t kind)
+{
+    if (App.FractalKind == kind)
+        return;
+    const bool julia = kind == 2;
+    App.FractalKind = kind;
+    Combo2->setVisible(julia);
+    Combo3->setVisible(julia);
+    setWindowTitle(julia ? QStringLiteral("Julia Parametrar") : QStringLiteral("Zodirebrot Parametrar"));
+    QWidget *chosen = julia ? Shape2 : Shape1;
+    QWidget *other = julia ? Shape1 : Shape2;
+    chosen->show();
+    other->hide();
+}
+
 void Form1::Image1_Click()
 {
-    if (App.FractalKind != 2)
-        return;
-    App.FractalKind = 1;
-    Combo2->hide();
-    Combo3->hide();
-    setWindowTitle(QStringLiteral("Zodirebrot Parametrar"));
-    Shape1->show();
-    Shape2->hide();
+    if (App.FractalKind == 2)
+        switchKind(1);
 }
 
 void Form1::Image2_Click()
 {
-    if (App.FractalKind != 1)
-        return;
-    App.FractalKind = 2;
-    Combo2->show();
-    Combo3->show();
-    setWindowTitle(QStringLiteral("Julia Parametrar"));
-    Shape2->show();
-    Shape1->hide();
+    if (App.FractalKind == 1)
+        switchKind(2);
 }
 
 void Form1::chooseColourMode(int32_t mode, bool paletteListEnabled)

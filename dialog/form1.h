@@ -71,6 +71,8 @@ private:
     void buildDesign();
     void Form_Unload();
     void chooseColourMode(int32_t mode, bool paletteListEnabled);
+    void switchKind(int32_t kind);
+    void saveView(int32_t n);
 
     bool m_unloaded = false;
 };
