@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +169,39 @@ private slots:
         QCOMPARE(App.Drawing, int16_t(False));
         qInfo("9999 x 9999: %.0f MiB backing image, 200 rows drawn and stopped in %.2f s",
               image.sizeInBytes() / 1048576.0, seconds);
+    }
+
+    // Where the backing image cannot be had, the user reads why and the program goes on. Run in
+    // a child process whose address space is capped below what a 9999 x 9999 image needs.
+    void backingImageThatCannotBeAllocated()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the cap allows");
+#else
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            Harness h;
+            struct rlimit cap;
+            getrlimit(RLIMIT_AS, &cap);
+            QFile status(QStringLiteral("/proc/self/status"));
+            status.open(QIODevice::ReadOnly);
+            long vmKb = 0;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    vmKb = line.mid(7).trimmed().split(' ').first().toLong();
+            cap.rlim_cur = rlim_t(vmKb + 200 * 1024) * 1024;   // 200 MiB more than now
+            setrlimit(RLIMIT_AS, &cap);
+            h.draw(9999);
+            const bool told = h.messages.size() == 1 && h.messages[0].contains(QStringLiteral("9999"));
+            const bool clean = App.Drawing == False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
+            _exit(told && clean ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+#endif
     }
 
     // A seeded random walk through everything a user can do, with the state checked after every
