@@ -135,6 +135,10 @@ void scan(const ScanRecipe &recipe)
         return;
     }
 
+    if (App.CurrentWindow < 1 || App.CurrentWindow > MaxWindows) {
+        endUnfinished();
+        return;
+    }
     FractalForm *window = App.ViewWindows[App.CurrentWindow];
     if (!window && App.mainWindow)
         window = App.mainWindow->createViewWindow(App.CurrentWindow);

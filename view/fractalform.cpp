@@ -73,7 +73,8 @@ FractalForm::FractalForm(QWidget *parent)
 
 int32_t FractalForm::number() const
 {
-    return int32_t(roundHalfEven(readNumber(Tag)));
+    const double n = roundHalfEven(readNumber(Tag));
+    return n >= 0 && n <= MaxWindows ? int32_t(n) : 0;   // no window carries any other number
 }
 
 double FractalForm::devicePixelRatioOfCanvas() const
