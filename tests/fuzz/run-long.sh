@@ -9,6 +9,6 @@ KVISTRA_BUILD_DIR=build-fuzz bash scripts/setup.sh -DKVISTRA_FUZZ=ON -DKVISTRA_T
 cd build-fuzz
 for t in palette number; do
   mkdir -p "corpus-$t"
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ./program/fuzz_$t -max_total_time="$seconds" \
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.gui.imageio=false ./program/fuzz_$t -max_total_time="$seconds" \
     -print_final_stats=1 -rss_limit_mb=4096 "corpus-$t" "../tests/fuzz/seeds/$t"
 done
