@@ -1,8 +1,10 @@
 // The row kernel, compiled once per SIMD target by Highway and dispatched at run time.
 //
-// Each lane holds one pixel. All lanes step together; a lane whose point escapes (or reaches the
-// limit) hands in its count and takes the next pixel of the row at once, so no lane idles on a
-// long point. Several vectors are in flight to hide the latency of the dependent multiply-adds.
+// A first pass steps blocks of pixels together for a few steps, which settles the many points that
+// escape at once. In the second pass each lane holds one of the remaining pixels; all lanes step
+// together, and a lane whose point escapes, comes back to an earlier z, or reaches the limit
+// hands in its count and takes the next pixel at once, so no lane idles on a long point. Four
+// vectors are in flight to hide the latency of the dependent multiplies and adds.
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
 // first step count whose stored squares sum to at least 100000: exactly what the scalar loop
@@ -31,9 +33,9 @@ constexpr int kGroups = 4;          // vectors in flight
 constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles
 constexpr double kBound = 100000.0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int32_t kFirstSteps = 24;
-constexpr int64_t kSnapshotSteps = 16;
-constexpr int64_t kCycleCheckStep = 12;  // the first pass settles every point that escapes within these
+constexpr int32_t kFirstSteps = 24;       // the first pass settles every point that escapes within these
+constexpr int64_t kSnapshotSteps = 16;     // the second pass keeps each lane's z this often
+constexpr int64_t kCycleCheckStep = 12;    // and compares with it at this step of the period
 
 struct LaneState {
     HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
