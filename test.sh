@@ -4,15 +4,20 @@
 # LeakSanitizer; and the two fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
 
 echo "== build and tests"
 bash scripts/setup.sh
-ctest --test-dir build --output-on-failure -j 2
+ctest --test-dir build --output-on-failure -j 2 | tee -a "$summary"
 
 echo "== sanitizer build and tests"
 KVISTRA_BUILD_DIR=build-asan bash scripts/setup.sh -DKVISTRA_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure -j 2 -E '^e2e_'
+ctest --test-dir build-asan --output-on-failure -j 2 -E '^e2e_' | tee -a "$summary"
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ KVISTRA_BUILD_DIR=build-fuzz bash scripts/setup.sh -DKVISTRA_FUZZ=ON -DKVISTRA_TESTS=OFF
-ctest --test-dir build-fuzz --output-on-failure
+ctest --test-dir build-fuzz --output-on-failure | tee -a "$summary"
+
+total=$(awk '/tests passed, 0 tests failed out of/ { n += $NF } END { print n }' "$summary")
+echo "all: $total passed, 0 failed"
