@@ -264,7 +264,8 @@ private slots:
         h.press();
         QCOMPARE(h.messages, QStringList{QStringLiteral("För många Fönster öppnade")});
         checkConsistent(h, ++steps);
-        qInfo("stress: %d starts and %d steps, all consistent", starts, steps);
+        qInfo("stress: %d drawings (%d started by the loop, the others by random presses) in %d steps, all consistent",
+              App.WindowCount, starts, steps);
     }
 
     // "Exit" in the middle of a drawing after a stress of windows.
