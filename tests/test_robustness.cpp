@@ -232,8 +232,8 @@ private slots:
         };
         h.duringYield = [&](int) {
             ++rowsIntoDrawing;
-            if (plannedAction >= 0 && rowsIntoDrawing == 5) {
-                act(plannedAction);
+            if (plannedAction >= 0 && (rowsIntoDrawing == 5 || rowsIntoDrawing == 40 || rowsIntoDrawing == 120)) {
+                act(rowsIntoDrawing == 5 ? plannedAction : int(random.bounded(8)));
                 checkConsistent(h, steps);
             }
         };
@@ -254,8 +254,10 @@ private slots:
             ++starts;
             ++steps;
             checkConsistent(h, steps);
-            act(int(random.bounded(8)));   // and something between drawings
-            checkConsistent(h, steps);
+            for (int i = 0; i < 3; ++i) {   // and some things between drawings
+                act(int(random.bounded(8)));
+                checkConsistent(h, steps);
+            }
         }
         QCOMPARE(App.WindowCount, 64);
         h.messages.clear();
