@@ -144,11 +144,15 @@ void Form1::buildDesign()
     Text1->hide();
     setTabIndex(Text1, 20);
 
-    SSFrame2 = new SSFrame(QStringLiteral("Välj Färg för Fractal"), Panel3D1);
-    place(SSFrame2, 180, 2640, 3675, 1275);
-    SSFrame2->setFont(designFont(9.75));
-    setColours(SSFrame2, kNavy);
-    setTabIndex(SSFrame2, 14);
+    const auto frame = [this](const char *caption, int l, int t, int w, int h, double points, int tab) {
+        auto *control = new SSFrame(QString::fromUtf8(caption), Panel3D1);
+        place(control, l, t, w, h);
+        control->setFont(designFont(points));
+        setColours(control, kNavy);
+        setTabIndex(control, tab);
+        return control;
+    };
+    SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75, 14);
 
     Combo1 = new QComboBox(SSFrame2);
     Combo1->setEditable(true);
@@ -174,11 +178,7 @@ void Form1::buildDesign()
     Option3D11 = option(SSFrame2, "Palette    256", 1740, 300, 1575, 255, 24, 18);
     Option3D1->setChecked(true);
 
-    SSFrame1 = new SSFrame(QStringLiteral("Storlek för Ny Fractal"), Panel3D1);
-    place(SSFrame1, 180, 1500, 3675, 1155);
-    SSFrame1->setFont(designFont(9.75));
-    setColours(SSFrame1, kNavy);
-    setTabIndex(SSFrame1, 10);
+    SSFrame1 = frame("Storlek för Ny Fractal", 180, 1500, 3675, 1155, 9.75, 10);
     Option3D7 = option(SSFrame1, "200", 180, 420, 675, 225, 8.25, 11);
     Option3D8 = option(SSFrame1, "300", 2460, 420, 690, 285, 8.25, 12);
     Option3D10 = option(SSFrame1, "Användare storlek    (Kvadrat : 400)", 180, 780, 3390, 255, 24, 13);
@@ -203,11 +203,7 @@ void Form1::buildDesign()
     setColours(Command3D1, kNavy);
     setTabIndex(Command3D1, 5);
 
-    Frame3D2 = new SSFrame(QStringLiteral("ZOOM  faktor vid mus zoom    Klick"), Panel3D1);
-    place(Frame3D2, 180, 3900, 3660, 780);
-    Frame3D2->setFont(designFont(8.25));
-    setColours(Frame3D2, kNavy);
-    setTabIndex(Frame3D2, 1);
+    Frame3D2 = frame("ZOOM  faktor vid mus zoom    Klick", 180, 3900, 3660, 780, 8.25, 1);
     Option3D6 = option(Frame3D2, " X8", 2760, 360, 675, 330, 18, 4);
     Option3D5 = option(Frame3D2, " X4", 1560, 360, 735, 330, 18, 3);
     Option3D4 = option(Frame3D2, " X2", 165, 420, 855, 255, 24, 2);
