@@ -188,18 +188,17 @@ public:
     }
 
     // The slow path, taken when a lane of the group is done: hands in the counts of lanes that
-    // escaped, came back to the z of the last snapshot or reached the limit, and gives them the
-    // next pixels. A z met again means the orbit repeats for ever without escaping (z determines
-    // its squares, and the constant is the lane's own), so the count is the limit: the answer the
-    // plain loop reaches by running on to it. Zeros of either sign compare equal; their sign never
-    // reaches a square or the escape test. The group travels by value so that the hot loop keeps
-    // it in registers; new pixels are blended into their lanes.
+    // escaped, are known to stay inside for ever (stays: see repeats() and trapped()), or reached
+    // the limit, and gives them the next pixels. A lane that stays inside counts the limit: the
+    // answer the plain loop reaches by running on to it. The group travels by value so that the
+    // hot loop keeps it in registers; new pixels are blended into their lanes.
     template <class D>
-    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, size_t lanes, int64_t steps, hn::Vec<D> bound)
+    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, size_t lanes, int64_t steps, hn::Vec<D> bound,
+                                      hn::Mask<D> stays)
     {
-        uint8_t escapedBits[8] = {}, repeatsBits[8] = {};
+        uint8_t escapedBits[8] = {}, staysBits[8] = {};
         hn::StoreMaskBits(d, hn::Ge(hn::Add(g.xx, g.yy), bound), escapedBits);
-        hn::StoreMaskBits(d, hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy)), repeatsBits);
+        hn::StoreMaskBits(d, stays, staysBits);
         const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
         const auto iota = hn::Iota(d, 0.0);
         const auto nan = hn::Set(d, std::numeric_limits<double>::quiet_NaN());
@@ -208,7 +207,7 @@ public:
                 continue;
             const int64_t age = steps - s.start[i];
             const bool escaped = bit(escapedBits, i);
-            if (!escaped && !bit(repeatsBits, i) && age < m_job.limit)
+            if (!escaped && !bit(staysBits, i) && age < m_job.limit)
                 continue;
             m_out[s.pixel[i]] = escaped ? int32_t(std::min<int64_t>(age, m_job.limit)) : m_job.limit;
             --m_live;
@@ -244,10 +243,37 @@ public:
         return hn::Ge(hn::Add(g.xx, g.yy), bound);
     }
 
+    // Back at the z of the last snapshot: the orbit repeats for ever without escaping (z
+    // determines its squares, and the constant is the lane's own). Zeros of either sign compare
+    // equal; their sign never reaches a square or the escape test.
     template <class D>
     static HWY_INLINE hn::Mask<D> repeats(const Group<D> &g)
     {
         return hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy));
+    }
+
+    // Caught near an attracting fixed point, for good. With p the lane's z, b = 1 - 2|p| > 0 and
+    // f(z) = z^2 + c: on the disk of radius r = b/4 around p, |f'| <= 2(|p| + r) = 1 - b/2, so
+    // |f(w) - p| <= (1 - b/2) r + |f(p) - p|, which stays below r - delta whenever
+    // |f(p) - p| + delta <= b^2/8. delta bounds the rounding of one computed step there (a few
+    // units in the last place for |z| < 1 and |c| <= 2; 1e-13 is taken). Then every computed step
+    // stays in the disk, |z| < 1 for ever, and the point never escapes. |f(p) - p| is bounded by
+    // the computed next step q: |q - p| + delta. Every quantity is rounded towards safety.
+    template <class D>
+    static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
+    {
+        const auto qx = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
+        const auto qy = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
+        const auto dx = hn::Sub(qx, g.x), dy = hn::Sub(qy, g.y);
+        const auto up = hn::Set(d, 1.0 + 1e-9);
+        const auto p = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
+        const auto gap = hn::Add(hn::Mul(hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy))), up),
+                                 hn::Set(d, 2e-13));
+        const auto b = hn::Sub(hn::Set(d, 1.0), hn::Add(p, p));
+        const auto two = hn::Set(d, 2.0);
+        const auto smallC = hn::And(hn::Le(hn::Abs(g.cre), two), hn::Le(hn::Abs(cim), two));
+        const auto inside = hn::And(hn::Lt(p, hn::Set(d, 0.5)), hn::Le(hn::Mul(gap, hn::Set(d, 8.0 * (1.0 + 1e-9))), hn::Mul(b, b)));
+        return hn::And(inside, smallC);
     }
 
     template <class D>
@@ -281,6 +307,7 @@ public:
         auto g0 = load(d, state[0]), g1 = load(d, state[1]), g2 = load(d, state[2]), g3 = load(d, state[3]);
         const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const auto bound = hn::Set(d, kBound);
+        const auto none = hn::FirstN(d, 0);
 
         const auto nextDeadline = [&] {
             return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
@@ -294,23 +321,28 @@ public:
             step(g2, cim);
             step(g3, cim);
             auto m0 = escaped(g0, bound), m1 = escaped(g1, bound), m2 = escaped(g2, bound), m3 = escaped(g3, bound);
-            // Back at the z of the last snapshot? Asked once per snapshot period, a few steps
-            // before the next snapshot, so cycles of length 1, 2, 3, 4, 6 and 12 are met.
+            // Known to stay inside for ever? Asked once per snapshot period, a few steps before
+            // the next snapshot, so cycles of length 1, 2, 3, 4, 6 and 12 are met.
+            auto s0 = none, s1 = none, s2 = none, s3 = none;
             if (steps % kSnapshotSteps == kCycleCheckStep) {
-                m0 = hn::Or(m0, repeats(g0));
-                m1 = hn::Or(m1, repeats(g1));
-                m2 = hn::Or(m2, repeats(g2));
-                m3 = hn::Or(m3, repeats(g3));
+                s0 = hn::Or(repeats(g0), trapped(d, g0, cim));
+                s1 = hn::Or(repeats(g1), trapped(d, g1, cim));
+                s2 = hn::Or(repeats(g2), trapped(d, g2, cim));
+                s3 = hn::Or(repeats(g3), trapped(d, g3, cim));
+                m0 = hn::Or(m0, s0);
+                m1 = hn::Or(m1, s1);
+                m2 = hn::Or(m2, s2);
+                m3 = hn::Or(m3, s3);
             }
             if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(m0, m1), hn::Or(m2, m3))) || steps >= deadline)) {
                 if (!hn::AllFalse(d, m0) || steps >= state[0].deadline)
-                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound);
+                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound, s0);
                 if (!hn::AllFalse(d, m1) || steps >= state[1].deadline)
-                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound);
+                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound, s1);
                 if (!hn::AllFalse(d, m2) || steps >= state[2].deadline)
-                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound);
+                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound, s2);
                 if (!hn::AllFalse(d, m3) || steps >= state[3].deadline)
-                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound);
+                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound, s3);
                 deadline = nextDeadline();
             }
             // A snapshot every kSnapshotSteps steps: an orbit that has fallen into a short cycle

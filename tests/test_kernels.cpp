@@ -131,6 +131,9 @@ private slots:
         QTest::newRow("period-3 bulb") << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
         QTest::newRow("cardioid edge") << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
         QTest::newRow("Julia interior, long limit") << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
+        QTest::newRow("cardioid, limit 20000") << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
+        QTest::newRow("Julia of a cardioid point") << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
+        QTest::newRow("Julia, constant just inside") << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
         QTest::newRow("limit 1") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
         QTest::newRow("limit 0") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
         QTest::newRow("negative limit") << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
