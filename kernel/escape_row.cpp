@@ -252,28 +252,39 @@ public:
         return hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy));
     }
 
-    // Caught near an attracting fixed point, for good. With p the lane's z, b = 1 - 2|p| > 0 and
-    // f(z) = z^2 + c: on the disk of radius r = b/4 around p, |f'| <= 2(|p| + r) = 1 - b/2, so
-    // |f(w) - p| <= (1 - b/2) r + |f(p) - p|, which stays below r - delta whenever
-    // |f(p) - p| + delta <= b^2/8. delta bounds the rounding of one computed step there (a few
-    // units in the last place for |z| < 1 and |c| <= 2; 1e-13 is taken). Then every computed step
-    // stays in the disk, |z| < 1 for ever, and the point never escapes. |f(p) - p| is bounded by
-    // the computed next step q: |q - p| + delta. Every quantity is rounded towards safety.
+    // Caught for good near an attracting cycle of length one or two. Let g = f o f, f(z) = z^2 + c,
+    // p the lane's z, q1 = f(p), and D the disk of radius r around p. For w in D:
+    // g(w) - g(p) = (w - p)(w + p)(f(w) + f(p)), so |g(w) - g(p)| <= L r with
+    // L = (2|p| + r)(2|q1| + r(2|p| + r)). If L < 1 and |g(p) - p| + delta <= (1 - L) r, where delta
+    // bounds the rounding of two computed steps there (|z| < 2 and |c| <= 2 keep it a few units in
+    // the last place; 1e-13 is taken), every second computed step stays in D, the steps between
+    // stay below |z| = 2, and the point never escapes. |g(p) - p| is bounded by the computed two
+    // steps q2: |q2 - p| + delta. Every quantity that decides is rounded towards safety; r itself is
+    // just a good guess.
     template <class D>
     static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
     {
-        const auto qx = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
-        const auto qy = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
-        const auto dx = hn::Sub(qx, g.x), dy = hn::Sub(qy, g.y);
+        const auto q1x = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
+        const auto q1y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
+        const auto q1xx = hn::Mul(q1x, q1x), q1yy = hn::Mul(q1y, q1y);
+        const auto q2x = hn::Add(hn::Sub(q1xx, q1yy), g.cre);
+        const auto q2y = hn::Add(hn::Mul(hn::Add(q1x, q1x), q1y), cim);
+        const auto dx = hn::Sub(q2x, g.x), dy = hn::Sub(q2y, g.y);
         const auto up = hn::Set(d, 1.0 + 1e-9);
+        const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0);
         const auto p = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
-        const auto gap = hn::Add(hn::Mul(hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy))), up),
-                                 hn::Set(d, 2e-13));
-        const auto b = hn::Sub(hn::Set(d, 1.0), hn::Add(p, p));
-        const auto two = hn::Set(d, 2.0);
+        const auto q = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
+        const auto gap = hn::Mul(hn::Add(hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy))), hn::Set(d, 2e-13)), up);
+        const auto spread = hn::Add(one, hn::Mul(two, hn::Add(p, q)));
+        const auto r = hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(p, q))), hn::Mul(hn::Set(d, 8.0), hn::Mul(spread, spread)));
+        const auto a = hn::Add(hn::Mul(two, p), r);
+        const auto lipschitz = hn::Mul(hn::Mul(a, hn::Add(hn::Mul(two, q), hn::Mul(r, a))), up);
+        const auto limits = hn::Set(d, 1.5);
+        const auto bounded = hn::And(hn::And(hn::Le(p, limits), hn::Le(q, limits)),
+                                     hn::And(hn::Gt(r, hn::Zero(d)), hn::Le(r, hn::Set(d, 0.1))));
         const auto smallC = hn::And(hn::Le(hn::Abs(g.cre), two), hn::Le(hn::Abs(cim), two));
-        const auto inside = hn::And(hn::Lt(p, hn::Set(d, 0.5)), hn::Le(hn::Mul(gap, hn::Set(d, 8.0 * (1.0 + 1e-9))), hn::Mul(b, b)));
-        return hn::And(inside, smallC);
+        const auto contracts = hn::And(hn::Lt(lipschitz, one), hn::Le(gap, hn::Mul(r, hn::Sub(one, lipschitz))));
+        return hn::And(hn::And(bounded, smallC), contracts);
     }
 
     template <class D>

@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("cardioid, limit 20000") << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
         QTest::newRow("Julia of a cardioid point") << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
         QTest::newRow("Julia, constant just inside") << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
+        QTest::newRow("Julia of the period-2 bulb") << true << -1.6 << 1.6 << -1.0 << 1.0 << 80 << 3000 << -1.0 << 0.05;
+        QTest::newRow("period-2 bulb edge") << false << -0.78 << -0.72 << -0.05 << 0.05 << 60 << 3000 << 0.0 << 0.0;
         QTest::newRow("limit 1") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
         QTest::newRow("limit 0") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
         QTest::newRow("negative limit") << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
