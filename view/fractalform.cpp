@@ -53,10 +53,10 @@ private:
 FractalForm::FractalForm(QWidget *parent)
     : QMdiSubWindow(parent), m_canvas(new Canvas(this))
 {
-    // Closable and minimisable; the border is fixed, so the user cannot drag its edge.
+    // Closable and minimisable; the border is fixed, so the user cannot drag its edge, and there
+    // is no maximise button: the picture keeps its size.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Form2"));
     QPixmap none(16, 16);   // no icon of its own
