@@ -32,21 +32,21 @@ click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
 wait_image zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
 echo "window 2 shows the zoomed view"
 
-# Stop: a second click right after the one that starts a 2000 x 2000 drawing of the zoomed view
-# reaches the button during the drawing's first yields; the drawing ends after that row, and the
-# visible rows below stay empty.
+# Stop: a second click right after the one that starts a 9999 x 9999 drawing of the zoomed view
+# waits while the image is made and reaches the button in the drawing's first yields; the drawing
+# ends after that row, and the visible rows below stay empty.
 click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
 input=$(wait_window '^Kvistra$')
 sleep 0.3
 xdotool windowfocus --sync "$input" 2>/dev/null || true
-xdotool type "2000"
+xdotool type "9999"
 xdotool key Return
 sleep 0.3
 xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
 read -r dx dy < <(window_origin "$dialog")
 xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
 sleep 1
-read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 2000 -1.75 -0.25 -0.75 0.75) \
+read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 -0.75 0.75) \
   || fail "no stopped drawing on the screen"
 [ "$drawn" -ge 1 ] && [ "$drawn" -lt "$visible" ] || fail "rows drawn: $drawn of $visible visible"
 echo "stopped after $drawn rows; $((visible - drawn)) visible rows below stay empty"

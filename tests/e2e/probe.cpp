@@ -48,16 +48,18 @@ int main(int argc, char **argv)
         for (int k = 1; k < 256; ++k)
             palette[k] = colourValue(table[4 * (k - 1) + 2], table[4 * (k - 1) + 1], table[4 * (k - 1)]);
     }
-    std::vector<QRgb> expected(size_t(size) * size);
-    for (int r = 0; r < size; ++r) {
+    // Only the part of the image that can be on the screen.
+    const int rows = std::min(size, shot.height()), cols = std::min(size, shot.width());
+    std::vector<QRgb> expected(size_t(rows) * cols);
+    for (int r = 0; r < rows; ++r) {
         const double y = (y1 - y0) * r / (size - 1) + y0;
-        for (int c = 0; c < size; ++c) {
+        for (int c = 0; c < cols; ++c) {
             const double x = (x1 - x0) * c / (size - 1) + x0;
             const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
             const int32_t colour = mode == 1    ? (n == 64 ? kStandard16[0] : kStandard16[15])
                                  : mode == 256 ? palette[n % 256]
                                                : kStandard16[n % 16];
-            expected[size_t(r) * size + c] = rgbOfColourValue(colour);
+            expected[size_t(r) * cols + c] = rgbOfColourValue(colour);
         }
     }
     const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };
@@ -73,7 +75,7 @@ int main(int argc, char **argv)
                 const int h = std::min(size, shot.height() - y);
                 const auto rowDrawn = [&](int r) {
                     for (int c = 0; c < w; ++c)
-                        if (at(x + c, y + r) != expected[size_t(r) * size + c])
+                        if (at(x + c, y + r) != expected[size_t(r) * cols + c])
                             return false;
                     return true;
                 };
@@ -106,7 +108,7 @@ int main(int argc, char **argv)
             bool all = true;
             for (int r = 0; r < size && all; ++r)
                 for (int c = 0; c < size && all; ++c)
-                    all = at(x + c, y + r) == expected[size_t(r) * size + c];
+                    all = at(x + c, y + r) == expected[size_t(r) * cols + c];
             if (all) {
                 std::printf("%d %d\n", x, y);
                 return 0;
