@@ -144,13 +144,16 @@ void Form1::buildDesign()
     Text1->hide();
     setTabIndex(Text1, 20);
 
-    const auto frame = [this](const char *caption, int l, int t, int w, int h, double points, int tab) {
-        auto *control = new SSFrame(QString::fromUtf8(caption), Panel3D1);
+    // Every frame and option: its place, its bold font of the given size, navy text, its tab index.
+    const auto designed = [](auto *control, int l, int t, int w, int h, double points, int tab) {
         place(control, l, t, w, h);
         control->setFont(designFont(points));
         setColours(control, kNavy);
         setTabIndex(control, tab);
         return control;
+    };
+    const auto frame = [&](const char *caption, int l, int t, int w, int h, double points, int tab) {
+        return designed(new SSFrame(QString::fromUtf8(caption), Panel3D1), l, t, w, h, points, tab);
     };
     SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75, 14);
 
@@ -163,14 +166,9 @@ void Form1::buildDesign()
     Combo1->setEnabled(false);
     setTabIndex(Combo1, 19);
 
-    const auto option = [this](QWidget *frame, const char *caption, int l, int t, int w, int h, double points,
-                               int tab) {
-        auto *control = new SSOption(QString::fromUtf8(caption), frame);
-        place(control, l, t, w, h);
-        control->setFont(designFont(points));
-        setColours(control, kNavy);
-        setTabIndex(control, tab);
-        return control;
+    const auto option = [&](QWidget *container, const char *caption, int l, int t, int w, int h, double points,
+                            int tab) {
+        return designed(new SSOption(QString::fromUtf8(caption), container), l, t, w, h, points, tab);
     };
     Option3D1 = option(SSFrame2, "Svart / Vit", 120, 360, 1245, 195, 8.25, 15);
     Option3D3 = option(SSFrame2, "   256 ", 120, 960, 1320, 240, 24, 16);
