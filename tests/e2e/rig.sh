@@ -14,17 +14,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -n "${DISPLAY:-}" ] && import -window root -depth 8 "/tmp/kvistra-e2e-fail-$$.png" 2>/dev/null && echo "screenshot: /tmp/kvistra-e2e-fail-$$.png" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$WORK/app.log" ] && { echo "--- program output:" >&2; cat "$WORK/app.log" >&2; }
+  [ -s "$WORK/xvfb.log" ] && { echo "--- X server output:" >&2; tail -n 20 "$WORK/xvfb.log" >&2; }
+  [ -n "${DISPLAY:-}" ] && import -window root -depth 8 "/tmp/kvistra-e2e-fail-$$.png" 2>/dev/null \
+    && echo "screenshot: /tmp/kvistra-e2e-fail-$$.png" >&2
+  exit 1
+}
 
 start_x() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  # -noreset: the server must not reset when a short-lived client (xdotool, import) is the last
+  # to leave, or the program connecting at that moment is refused.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset QT_QPA_PLATFORM
+  # The server answers before anything is started on it.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "the X server on $DISPLAY does not answer"
 }
 
 start_app() {
