@@ -2,7 +2,6 @@
 #include "shell/mdiform1.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
