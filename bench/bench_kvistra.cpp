@@ -4,10 +4,10 @@
 //   bench_kvistra [benchmark flags]   the timings and their ratios
 //   bench_kvistra --peak-memory       the peak memory of one 9999 x 9999 drawing
 #include "../tests/harness.h"
-#include "kernel_api.h"
+#include "kernel/kernel_api.h"
 #include "render/declared_import.h"
 #include "render/module1.h"
-#include "render/row_pipeline.h"
+#include "logic/row_pipeline.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -93,9 +94,9 @@ void kernelRowsAhead(benchmark::State &state, const View *v)
 void drawing(benchmark::State &state, const View *v, bool rowsAhead)
 {
     const int size = int(state.range(0));
-    const QString rowLibrary = zodireRowImport().libraryFile();
+    std::optional<ImportRebinding> perPointOnly;
     if (!rowsAhead)
-        zodireRowImport().rebind(QStringLiteral("libNoRowExport.so"));
+        perPointOnly.emplace(zodireRowImport(), QStringLiteral("libNoRowExport.so"));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -109,7 +110,6 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
         }
         state.ResumeTiming();
     }
-    zodireRowImport().rebind(rowLibrary);
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 

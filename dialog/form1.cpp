@@ -1,15 +1,14 @@
 #include "form1.h"
 
-#include "render/module1.h"
-#include "shell/app_state.h"
-#include "shell/art.h"
-#include "shell/mdiform1.h"
-#include "shell/number_text.h"
-#include "shell/platform.h"
-#include "shell/program_dir.h"
-#include "shell/threed.h"
-#include "shell/twips.h"
-#include "view/fractalform.h"
+#include "draw_command.h"
+#include "threed.h"
+#include "core/app_state.h"
+#include "core/art.h"
+#include "core/platform.h"
+#include "core/program_dir.h"
+#include "core/twips.h"
+#include "logic/number_text.h"
+#include "logic/palette_list.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <cmath>
 
 const QString Form1::kHelpText = QString::fromUtf16(
     u"Du kan markera ett område på den ritade \r\n"
@@ -40,17 +38,6 @@ namespace {
 const QColor kNavy(0, 0, 128);
 const QColor kLightGrey(192, 192, 192);
 const QColor kPaleYellow(255, 255, 224);
-
-// The palette list: text shown and file read, by list position.
-struct PaletteEntry {
-    const char *text;
-    const char *file;
-};
-constexpr PaletteEntry kPalettes[] = {
-    {"Smooth", "SMOOTH.DIB"}, {"Earth", "EARTH.DIB"},     {"Seasky", "SEASKY.DIB"},
-    {"Gradients", "GRADNTS.DIB"}, {"Sun", "SUN.DIB"},     {"Blues", "PALBLS.DIB"},
-    {"Tamsel", "TAMS.DIB"},   {"Palcos", "PALCOS.DIB"},   {"Gray", "GraaSkal.DIB"},
-};
 
 // The Julia presets: the entries at one position form one constant.
 constexpr const char *kJuliaRe[] = {"-.74543", "-.754", "-.744", "-.736", "-.756", "-.743", "-.766227", "-.9",
@@ -271,7 +258,7 @@ void Form1::buildDesign()
 
 void Form1::Form_Load()
 {
-    for (const PaletteEntry &entry : kPalettes)
+    for (const PaletteListEntry &entry : kPaletteList)
         Combo1->addItem(QString::fromLatin1(entry.text));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
@@ -286,95 +273,7 @@ void Form1::Form_Load()
     Combo3_Click();
 }
 
-// Window n shows the view of the next drawing: its SavedViews row keeps it for zoom selections.
-void Form1::saveView(int32_t n)
-{
-    App.SavedViews[n][1] = App.XMin;
-    App.SavedViews[n][2] = App.XMax;
-    App.SavedViews[n][3] = App.YMin;
-    App.SavedViews[n][4] = App.YMax;
-}
-
-void Form1::Command3D1_Click()
-{
-    // The caption is the command's state.
-    if (Command3D1->caption() == QStringLiteral("STOP")) {
-        App.StopRequested = True;
-        Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
-        return;
-    }
-    // A start that arrives in the same yield as a stop press would nest a second drawing inside
-    // the stopping one: one drawing at a time.
-    if (App.Drawing == True) {
-        platform::beep();
-        return;
-    }
-    Command3D1->setCaption(QStringLiteral("STOP"));
-    App.StopRequested = False;
-
-    const int32_t n = App.WindowCount + 1;
-    if (n > MaxWindows) {
-        platform::messageBox(QStringLiteral("För många Fönster öppnade"));
-        return;
-    }
-    App.WindowCount = n;
-    App.CurrentWindow = n;
-    App.Drawing = True;
-
-    FractalForm *window = App.mainWindow->createViewWindow(n);
-    window->show();
-    window->Tag = QString::number(n);
-    const bool julia = Combo2->isVisibleTo(this);
-    window->setWindowTitle((julia ? QStringLiteral("Fractal Julia ") : QStringLiteral("Fractal Zodirebrot "))
-                           + QString::number(n));
-    saveView(n);
-
-    window->setClientPixels(App.ImageSize, App.ImageSize);
-    if (window->backingImage().isNull()) {
-        platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter får inte plats i minnet.")
-                                 .arg(App.ImageSize));
-        window->setClientPixels(1, 1);
-        App.Drawing = False;
-        Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
-        return;
-    }
-
-    QElapsedTimer clock;   // monotonic: a drawing across midnight shows its true seconds
-    clock.start();
-    void (*renderer)() = nullptr;
-    if (App.FractalKind == 1) {
-        renderer = App.ColorMode == 1 ? DrawZodireBW : App.ColorMode == 16 ? DrawZodire16
-                 : App.ColorMode == 256 ? DrawZodirePalette : nullptr;
-    } else {
-        renderer = App.ColorMode == 1 ? DrawJuliaBW : App.ColorMode == 16 ? DrawJulia16
-                 : App.ColorMode == 256 ? DrawJuliaPalette : nullptr;
-        if (renderer) {
-            App.JuliaRe = readNumber(Combo2->currentText());
-            App.JuliaIm = readNumber(Combo3->currentText());
-            if (App.XMin == -2.5 && App.XMax == 0.5 && App.YMin == -1.5 && App.YMax == 1.5) {
-                App.XMin = -1.5 - App.JuliaRe;
-                App.XMax = 1.5 - App.JuliaRe;
-                App.YMin = -1.5 - App.JuliaIm;
-                App.YMax = 1.5 - App.JuliaIm;
-                saveView(n);
-            }
-        }
-    }
-    if (renderer) {
-        platform::BusyPointer busy;
-        renderer();
-    }
-    const qint64 seconds = clock.elapsed() / 1000;
-
-    // A dialog closed during the drawing stays closed: the program is ending.
-    if (!m_unloaded) {
-        setWindowTitle(QStringLiteral("     ") + QString::number(seconds) + QStringLiteral("  sek"));
-        show();
-        raise();
-        activateWindow();
-    }
-    App.Drawing = False;
-}
+void Form1::Command3D1_Click() { runDrawCommand(*this); }
 
 // The kind switch: a thumbnail acts only when the other kind is chosen. The Julia boxes, the
 // caption and the mark follow the kind; the texts of the Julia boxes stay as they are.
@@ -436,8 +335,8 @@ void Form1::Combo1_Click()
     const QString directory = programDirectory();
     App.PaletteFile = directory + Combo1->currentText();
     const int position = Combo1->currentIndex();
-    if (position >= 0 && position < int(std::size(kPalettes)))
-        App.PaletteFile = directory + QString::fromLatin1(kPalettes[position].file);
+    if (position >= 0 && position < int(std::size(kPaletteList)))
+        App.PaletteFile = directory + QString::fromLatin1(kPaletteList[position].file);
 }
 
 void Form1::Combo2_Click()
@@ -492,8 +391,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 void Form1::Form_Unload()
 {
     m_unloaded = true;
-    if (App.mainWindow)
-        App.mainWindow->close();
+    emit unloaded();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

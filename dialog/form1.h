@@ -1,7 +1,6 @@
 // Form1: the parameter dialog. Every choice is written into App at once; the draw button
 // Command3D1 starts and stops drawings.
 #pragma once
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -63,6 +62,10 @@ public:
 
     bool isUnloaded() const { return m_unloaded; }
 
+signals:
+    // The dialog was closed: the main window closes too.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,7 +75,6 @@ private:
     void Form_Unload();
     void chooseColourMode(int32_t mode, bool paletteListEnabled);
     void switchKind(int32_t kind);
-    void saveView(int32_t n);
 
     bool m_unloaded = false;
 };

@@ -2,15 +2,18 @@
 //
 // A first pass steps blocks of pixels together for a few steps, which settles the many points that
 // escape at once. In the second pass each lane holds one of the remaining pixels; all lanes step
-// together, and a lane whose point escapes, comes back to an earlier z, or reaches the limit
-// hands in its count and takes the next pixel at once, so no lane idles on a long point. Four
-// vectors are in flight to hide the latency of the dependent multiplies and adds.
+// together, and a lane whose point escapes or reaches the limit hands in its count and takes the
+// next pixel at once, so no lane idles on a long point. Two exact tests settle a point that stays
+// inside for ever with the limit as its count, without running on to it: its z came back to an
+// earlier z (repeats()), or it is caught in a disk around a point of an attracting cycle of length
+// one or two that every two computed steps map into itself (trapped()). Four vectors are in
+// flight to hide the latency of the dependent multiplies and adds.
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
 // first step count whose stored squares sum to at least 100000: exactly what the scalar loop
 // returns with its limit test first.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "escape_row.cpp"
+#define HWY_TARGET_INCLUDE "kernel/escape_row.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -272,15 +275,16 @@ public:
         const auto dx = hn::Sub(q2x, g.x), dy = hn::Sub(q2y, g.y);
         const auto up = hn::Set(d, 1.0 + 1e-9);
         const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0);
-        const auto p = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
-        const auto q = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
+        // |p| and |q1|, each rounded up by a margin.
+        const auto pAbs = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
+        const auto q1Abs = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
         const auto gap = hn::Mul(hn::Add(hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy))), hn::Set(d, 2e-13)), up);
-        const auto spread = hn::Add(one, hn::Mul(two, hn::Add(p, q)));
-        const auto r = hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(p, q))), hn::Mul(hn::Set(d, 8.0), hn::Mul(spread, spread)));
-        const auto a = hn::Add(hn::Mul(two, p), r);
-        const auto lipschitz = hn::Mul(hn::Mul(a, hn::Add(hn::Mul(two, q), hn::Mul(r, a))), up);
+        const auto spread = hn::Add(one, hn::Mul(two, hn::Add(pAbs, q1Abs)));
+        const auto r = hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, q1Abs))), hn::Mul(hn::Set(d, 8.0), hn::Mul(spread, spread)));
+        const auto a = hn::Add(hn::Mul(two, pAbs), r);
+        const auto lipschitz = hn::Mul(hn::Mul(a, hn::Add(hn::Mul(two, q1Abs), hn::Mul(r, a))), up);
         const auto limits = hn::Set(d, 1.5);
-        const auto bounded = hn::And(hn::And(hn::Le(p, limits), hn::Le(q, limits)),
+        const auto bounded = hn::And(hn::And(hn::Le(pAbs, limits), hn::Le(q1Abs, limits)),
                                      hn::And(hn::Gt(r, hn::Zero(d)), hn::Le(r, hn::Set(d, 0.1))));
         const auto smallC = hn::And(hn::Le(hn::Abs(g.cre), two), hn::Le(hn::Abs(cim), two));
         const auto contracts = hn::And(hn::Lt(lipschitz, one), hn::Le(gap, hn::Mul(r, hn::Sub(one, lipschitz))));

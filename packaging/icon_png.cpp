@@ -1,5 +1,5 @@
 // Writes the program's icon as a PNG for the desktop's icon theme.
-#include "shell/art.h"
+#include "core/art.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "declared_import.h"
 
-#include "shell/platform.h"
-#include "shell/program_dir.h"
+#include "core/platform.h"
+#include "core/program_dir.h"
 
 #include <dlfcn.h>
 
@@ -40,10 +40,4 @@ void *DeclaredImport::address()
     }
     m_address = symbol;
     return m_address;
-}
-
-void DeclaredImport::rebind(const QString &libraryFile)
-{
-    m_libraryFile = libraryFile;
-    m_address = nullptr;
 }

@@ -12,16 +12,12 @@ public:
     // nullptr; the next call tries again, so a library put back later is found.
     void *address();
 
-    // Points the import at another library file and forgets the bound address.
-    void rebind(const QString &libraryFile);
-
-    const QString &libraryFile() const { return m_libraryFile; }
-    const QString &functionName() const { return m_functionName; }
-
     // The library's full path: libraries are looked up beside the program only.
     QString libraryPath() const;
 
 private:
+    friend struct TestAccess;
+
     QString m_libraryFile;
     QString m_functionName;
     bool m_reportMissing;

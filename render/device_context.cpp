@@ -1,6 +1,6 @@
 #include "device_context.h"
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "view/fractalform.h"
 
 #include <QImage>

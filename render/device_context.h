@@ -1,6 +1,8 @@
 // The device context the renderers plot through: a small handle onto a view window's backing
 // image. The handle is the window's number, so a handle never outlives what it names.
 #pragma once
+#include "logic/colour_map.h"
+
 #include <QRgb>
 #include <cstdint>
 
@@ -19,10 +21,5 @@ QImage *imageOf(int32_t dc);
 // A colour value as the backing image stores it.
 inline QRgb rgbOfColourValue(int32_t colour)
 {
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-inline int32_t colourValue(int red, int green, int blue)
-{
-    return red + 256 * green + 65536 * blue;
+    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
 }

@@ -2,27 +2,18 @@
 
 #include "declared_import.h"
 #include "device_context.h"
-#include "kernel_api.h"
 #include "scan.h"
-#include "dialog/form1.h"
-#include "shell/app_state.h"
-#include "shell/mdiform1.h"
-#include "shell/platform.h"
-#include "shell/threed.h"
+#include "window_host.h"
+#include "core/app_state.h"
+#include "core/platform.h"
+#include "kernel/kernel_api.h"
+#include "logic/colour_map.h"
+#include "logic/palette_table.h"
 #include "view/fractalform.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-
-const int32_t kStandard16[16] = {
-    colourValue(0, 0, 0),       colourValue(0, 0, 128),     colourValue(0, 128, 0),
-    colourValue(0, 128, 128),   colourValue(128, 0, 0),     colourValue(128, 0, 128),
-    colourValue(128, 128, 0),   colourValue(192, 192, 192), colourValue(128, 128, 128),
-    colourValue(0, 0, 255),     colourValue(0, 255, 0),     colourValue(0, 255, 255),
-    colourValue(255, 0, 0),     colourValue(255, 0, 255),   colourValue(255, 255, 0),
-    colourValue(255, 255, 255),
-};
 
 DeclaredImport &zodireImport()
 {
@@ -50,8 +41,6 @@ DeclaredImport &juliaRowImport()
 
 namespace {
 
-constexpr qint64 kPaletteBytes = 14 + 40 + 256 * 4;   // both headers and the colour table
-
 int32_t paletteFailure(const QString &reason)
 {
     platform::messageBox(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(App.PaletteFile, reason));
@@ -62,24 +51,18 @@ int32_t paletteFailure(const QString &reason)
 
 int32_t LoadPalette()
 {
-    // Only the colour table is read; no header field is examined. The file is read anew for
-    // every palette drawing, so a palette chosen between two drawings applies to the next.
+    // The file is read anew for every palette drawing, so a palette chosen between two drawings
+    // applies to the next.
     QFile file(App.PaletteFile);
     if (QFileInfo(App.PaletteFile).isDir())
         return paletteFailure(QStringLiteral("Det är en mapp, inte en fil."));
     if (!file.open(QIODevice::ReadOnly))
         return paletteFailure(file.errorString());
-    const QByteArray bytes = file.read(kPaletteBytes);
-    if (bytes.size() < kPaletteBytes)
+    const QByteArray bytes = file.read(kPaletteFileBytes);
+    if (!readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
+                          App.Palette))
         return paletteFailure(QStringLiteral("Filen är för kort: %1 byte, en palett behöver minst %2.")
-                                  .arg(bytes.size()).arg(kPaletteBytes));
-    const auto *table = reinterpret_cast<const unsigned char *>(bytes.constData()) + 54;
-    for (int i = 1; i <= 256; ++i) {
-        const unsigned char *entry = table + 4 * (i - 1);   // blue, green, red, reserved
-        App.Palette[i][1] = entry[2];
-        App.Palette[i][2] = entry[1];
-        App.Palette[i][3] = entry[0];
-    }
+                                  .arg(bytes.size()).arg(kPaletteFileBytes));
     return 0;
 }
 
@@ -87,7 +70,6 @@ namespace {
 
 // What tells the six renderers apart.
 enum class CountFunction { Zodire, Julia };
-enum class ColourMap { Standard16, Palette, BlackWhite };
 
 struct ScanRecipe {
     CountFunction count;
@@ -105,17 +87,7 @@ constexpr ScanRecipe kJuliaBW{CountFunction::Julia, 64, ColourMap::BlackWhite, f
 
 int32_t colourOfCount(const ScanRecipe &recipe, int32_t n)
 {
-    switch (recipe.colours) {
-    case ColourMap::Standard16:
-        return kStandard16[n & 15];
-    case ColourMap::Palette: {
-        const int32_t *entry = App.Palette[n & 255];
-        return colourValue(entry[1], entry[2], entry[3]);
-    }
-    case ColourMap::BlackWhite:
-        return n == recipe.limit ? kStandard16[0] : kStandard16[15];
-    }
-    return 0;
+    return ::colourOfCount(recipe.colours, n, recipe.limit, App.Palette);
 }
 
 // The drawing ends without a finished image: nothing further is drawn, the button reads
@@ -124,8 +96,8 @@ void endUnfinished()
 {
     App.StopRequested = False;
     App.Drawing = False;
-    if (App.dialog)
-        App.dialog->Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+    if (App.host)
+        App.host->setDrawButtonCaption(QStringLiteral("RITA FRACTAL"));
 }
 
 void scan(const ScanRecipe &recipe)
@@ -140,8 +112,8 @@ void scan(const ScanRecipe &recipe)
         return;
     }
     FractalForm *window = App.ViewWindows[App.CurrentWindow];
-    if (!window && App.mainWindow)
-        window = App.mainWindow->createViewWindow(App.CurrentWindow);
+    if (!window && App.host)
+        window = App.host->viewWindow(App.CurrentWindow);
     if (!window) {
         endUnfinished();
         return;
@@ -191,8 +163,8 @@ void scan(const ScanRecipe &recipe)
 
     const bool finished = runScan(scan, *window);
     App.Drawing = False;
-    if (finished && App.dialog)
-        App.dialog->Command3D1->setCaption(QStringLiteral("RITA FRACTAL"));
+    if (finished && App.host)
+        App.host->setDrawButtonCaption(QStringLiteral("RITA FRACTAL"));
 }
 
 } // namespace

@@ -5,9 +5,6 @@
 
 class DeclaredImport;
 
-// The standard sixteen colours as colour values (red + 256 green + 65536 blue).
-extern const int32_t kStandard16[16];
-
 // Reads the colour table of PaletteFile into Palette entries 1..256. 0 once read; a negative
 // result after telling the user why a file could not be used.
 int32_t LoadPalette();

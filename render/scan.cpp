@@ -1,11 +1,10 @@
 #include "scan.h"
 
 #include "device_context.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
+#include "logic/row_pipeline.h"
 #include "view/fractalform.h"
-
-#include "row_pipeline.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -58,7 +57,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
             auto *line = reinterpret_cast<QRgb *>(image->scanLine(r));
             const int32_t width = std::min(scan.size, int32_t(image->width()));
             for (int32_t c = 0; c < width; ++c) {
-                const int32_t n = julia ? int16_t(counts[c]) : counts[c];
+                const int32_t n = julia ? juliaCount(counts[c]) : counts[c];
                 line[c] = n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
             }
         }

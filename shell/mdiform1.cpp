@@ -1,10 +1,11 @@
 #include "mdiform1.h"
 
-#include "app_state.h"
-#include "art.h"
-#include "platform.h"
-#include "twips.h"
+#include "core/app_state.h"
+#include "core/art.h"
+#include "core/platform.h"
+#include "core/twips.h"
 #include "dialog/form1.h"
+#include "dialog/threed.h"
 #include "view/fractalform.h"
 
 #include <QCloseEvent>
@@ -32,24 +33,40 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiA
     move(twipsX(60), qMax(0, twipsY(885) - menuHeight));
 }
 
+MDIForm1::~MDIForm1()
+{
+    if (App.host == this)
+        App.host = nullptr;
+}
+
 void MDIForm1::MDIForm_Load()
 {
     App.mainWindow = this;
+    App.host = this;
     show();
     setStartValues(App);
     auto *dialog = new Form1(this);
     App.dialog = dialog;
+    connect(dialog, &Form1::unloaded, this, &QWidget::close);
     dialog->Form_Load();
     dialog->show();
 }
 
-FractalForm *MDIForm1::createViewWindow(int n)
+FractalForm *MDIForm1::viewWindow(int32_t n)
 {
+    if (FractalForm *window = App.ViewWindows[n])
+        return window;
     auto *window = new FractalForm;
     m_workspace->addSubWindow(window);
     window->hide();
     App.ViewWindows[n] = window;
     return window;
+}
+
+void MDIForm1::setDrawButtonCaption(const QString &caption)
+{
+    if (App.dialog)
+        App.dialog->Command3D1->setCaption(caption);
 }
 
 void MDIForm1::ExitCmd_Click()

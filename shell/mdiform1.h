@@ -1,26 +1,29 @@
 // MDIForm1: the main window, the program's start-up object. Its workspace holds the view windows;
 // its menu bar has "Save", "Parameters" and "Exit".
 #pragma once
+#include "render/window_host.h"
+
 #include <QMainWindow>
 
 class QAction;
 class QMdiArea;
 class FractalForm;
 
-class MDIForm1 : public QMainWindow {
+class MDIForm1 : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget *parent = nullptr);
+    ~MDIForm1() override;
 
-    QMdiArea *workspace() const { return m_workspace; }
     QAction *SaveCmd;
     QAction *ParamCmd;
     QAction *ExitCmd;
 
     // The start-up sequence: show this window, set the start values, show the dialog.
     void MDIForm_Load();
-    // Creates the view window of slot n (not yet shown) in the workspace.
-    FractalForm *createViewWindow(int n);
+    // What the renderers and the draw command ask of the windows.
+    FractalForm *viewWindow(int32_t n) override;
+    void setDrawButtonCaption(const QString &caption) override;
 
     void SaveCmd_Click() {}
     void ParamCmd_Click() {}

@@ -2,13 +2,15 @@
 // platform's modal boxes, beep, busy pointer and program end answered here.
 #pragma once
 #include "dialog/form1.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/mdiform1.h"
-#include "shell/platform.h"
-#include "shell/threed.h"
+#include "core/platform.h"
+#include "dialog/threed.h"
+#include "support.h"
 #include "view/fractalform.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -65,6 +67,7 @@ struct Harness {
     }
     Form1 *dialog() const { return App.dialog; }
     FractalForm *window(int n) const { return App.ViewWindows[n]; }
+    QMdiArea *workspace() const { return main->findChild<QMdiArea *>(); }
 
     // A press of the draw button, as a click would make it.
     void press() { dialog()->Command3D1->click(); }

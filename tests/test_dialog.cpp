@@ -1,8 +1,8 @@
 // The parameter dialog: its design, control by control, and what each control does.
 #include "harness.h"
-#include "shell/number_text.h"
-#include "shell/program_dir.h"
-#include "shell/twips.h"
+#include "logic/number_text.h"
+#include "core/program_dir.h"
+#include "core/twips.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -251,14 +251,14 @@ private slots:
     {
         Harness h;
         Form1 *f = h.dialog();
-        f->Option3D11->choose();
+        f->Option3D11->click();
         f->Combo1->setCurrentIndex(6);
         f->Combo1_Click();
         QCOMPARE(App.PaletteFile, programDirectory() + "TAMS.DIB");
         f->Combo1->setCurrentIndex(8);
         f->Combo1_Click();
         QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
-        f->Option3D3->choose();   // the other 256 option keeps the palette chosen
+        f->Option3D3->click();   // the other 256 option keeps the palette chosen
         QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
         f->Combo1->setEditText("Own.DIB");   // typing runs nothing
         QCOMPARE(App.PaletteFile, programDirectory() + "GraaSkal.DIB");
@@ -296,36 +296,6 @@ private slots:
         QCOMPARE(paired->currentIndex(), pairedIndex);   // only the text changes
     }
 
-    void readingNumbers_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        const double inf = HUGE_VAL;
-        QTest::newRow("preset") << "-.74543" << -0.74543;
-        QTest::newRow("leading zero") << "0.096990" << 0.09699;
-        QTest::newRow("leading blanks") << "   12.5" << 12.5;
-        QTest::newRow("plus sign") << "+3" << 3.0;
-        QTest::newRow("trailing text") << "250abc" << 250.0;
-        QTest::newRow("exponent not read") << "1e3" << 1.0;
-        QTest::newRow("huge exponent") << "1e400" << 1.0;
-        QTest::newRow("a blank ends it") << "12 5" << 12.0;
-        QTest::newRow("no base prefix") << "0x10" << 0.0;
-        QTest::newRow("two signs") << "--1" << 0.0;
-        QTest::newRow("a point alone") << "." << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("comma is not a point") << "2,5" << 2.0;
-        QTest::newRow("400 digits") << QString(400, u'9') << inf;
-        QTest::newRow("minus 400 digits") << "-" + QString(400, u'9') << -inf;
-        QTest::newRow("tiny") << "0." + QString(400, u'0') + "1" << 0.0;
-    }
-    void readingNumbers()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, value);
-        QCOMPARE(readNumber(text), value);
-    }
-
     void userSize_data()
     {
         QTest::addColumn<bool>("accepted");
@@ -354,7 +324,7 @@ private slots:
         QFETCH(int, size);
         Harness h;
         h.answers.push_back({accepted, answer});
-        h.dialog()->Option3D10->choose();
+        h.dialog()->Option3D10->click();
         QCOMPARE(h.inputTitles, QStringList{"Kvistra"});
         QCOMPARE(App.ImageSize, size);
         QCOMPARE(h.dialog()->Option3D10->caption(),
@@ -367,15 +337,15 @@ private slots:
         Form1 *f = h.dialog();
         h.answers.push_back({true, "400"});
         h.answers.push_back({true, "500"});
-        f->Option3D10->choose();
-        f->Option3D10->choose();   // already chosen: asks again
+        f->Option3D10->click();
+        f->Option3D10->click();   // already chosen: asks again
         QCOMPARE(h.inputTitles.size(), 2);
         QCOMPARE(App.ImageSize, 500);
-        f->Option3D8->choose();
+        f->Option3D8->click();
         QCOMPARE(App.ImageSize, 300);
         QCOMPARE(f->Option3D10->caption(), QStringLiteral("Användare storlek (Kvadrat  : 500)"));
-        f->Option3D7->choose();
-        f->Option3D7->choose();   // the fixed sizes ask nothing
+        f->Option3D7->click();
+        f->Option3D7->click();   // the fixed sizes ask nothing
         QCOMPARE(App.ImageSize, 200);
         QCOMPARE(h.inputTitles.size(), 2);
     }

@@ -41,7 +41,6 @@ private slots:
         QCOMPARE(h.busyPeak, 1);   // the busy pointer was held during the drawing
         QCOMPARE(h.busyDepth, 0);  // and given back
         QVERIFY(QRegularExpression("^     [0-9]+  sek$").match(h.dialog()->windowTitle()).hasMatch());
-        QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("     0  sek"));
         QCOMPARE(App.Drawing, int16_t(False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.yields, 200);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -13,14 +14,13 @@ namespace {
 QImage drawWith(bool rowsAhead, int kind, int mode, int size, const double *view, int juliaPreset)
 {
     Harness h;
-    const QString zodireRow = zodireRowImport().libraryFile();
-    const QString juliaRow = juliaRowImport().libraryFile();
+    std::optional<ImportRebinding> zodireRow, juliaRow;
     if (rowsAhead) {
         if (!zodireRowImport().address() || !juliaRowImport().address())
             qFatal("the row exports are missing");
     } else {
-        zodireRowImport().rebind(QStringLiteral("libNoRowExport.so"));
-        juliaRowImport().rebind(QStringLiteral("libNoRowExport.so"));
+        zodireRow.emplace(zodireRowImport(), QStringLiteral("libNoRowExport.so"));
+        juliaRow.emplace(juliaRowImport(), QStringLiteral("libNoRowExport.so"));
     }
     App.ColorMode = mode;
     if (view) {
@@ -33,8 +33,6 @@ QImage drawWith(bool rowsAhead, int kind, int mode, int size, const double *view
         h.dialog()->Combo2->setEditText(h.dialog()->Combo2->itemText(juliaPreset));
     }
     h.draw(size);
-    zodireRowImport().rebind(zodireRow);
-    juliaRowImport().rebind(juliaRow);
     return h.window(1)->backingImage().copy();
 }
 

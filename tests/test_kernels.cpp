@@ -1,6 +1,6 @@
 // The kernel libraries, loaded by name from the program directory as the program loads them.
-#include "kernel_api.h"
-#include "escape_time.h"
+#include "kernel/kernel_api.h"
+#include "kernel/escape_time.h"
 #include "render/declared_import.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
 // The palette loader and the six renderers, drawn through the real draw button into real view
 // windows, with the counts taken point by point from the real libraries.
 #include "harness.h"
-#include "kernel_api.h"
+#include "kernel/kernel_api.h"
 #include "render/declared_import.h"
 #include "render/device_context.h"
 #include "render/module1.h"
-#include "shell/program_dir.h"
+#include "core/program_dir.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -226,51 +226,6 @@ private slots:
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
     }
 
-    // Bad palette files: a message that names the file, nothing drawn, the program goes on.
-    void badPaletteFiles_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("tableReadable");
-        QTest::newRow("missing") << "missing.dib" << QByteArray() << false;
-        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false;
-        QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false;
-        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, '\1') << false;
-        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(4000, 'a') << true;
-        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false;
-    }
-    void badPaletteFiles()
-    {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, tableReadable);
-        Harness h;
-        h.draw(100);   // a window already drawn stays as it was
-        const QImage before = h.window(1)->backingImage().copy();
-        const QString path = tmp.filePath(name);
-        if (name == "folder.dib")
-            QDir().mkpath(path);
-        else if (name != "missing.dib")
-            writeFile(path, bytes);
-        App.PaletteFile = path;
-        QCOMPARE(LoadPalette() == 0, tableReadable);
-        h.messages.clear();
-        App.ColorMode = 256;
-        h.draw(100);
-        QCOMPARE(h.messages.size(), 1);
-        QVERIFY2(h.messages[0].contains(path), qPrintable(h.messages[0]));
-        const QImage &image = h.window(2)->backingImage();
-        QCOMPARE(image.pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
-        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
-        QCOMPARE(h.window(1)->backingImage(), before);
-        // The next drawing works as usual.
-        App.ColorMode = 16;
-        h.draw(100);
-        QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
-    }
-
     void missingLibraryOrExport_data()
     {
         QTest::addColumn<int>("fractalKind");
@@ -288,16 +243,16 @@ private slots:
         QFETCH(QString, expectedText);
         Harness h;
         DeclaredImport &import = fractalKind == 1 ? zodireImport() : juliaImport();
-        const QString real = import.libraryFile();
-        import.rebind(library);
-        if (fractalKind == 2)
-            h.dialog()->Image2_Click();
-        App.ColorMode = 16;
-        h.draw(100);
-        import.rebind(real);
+        {
+            ImportRebinding rebound(import, library);
+            if (fractalKind == 2)
+                h.dialog()->Image2_Click();
+            App.ColorMode = 16;
+            h.draw(100);
+        }
         QCOMPARE(h.messages.size(), 1);
         QVERIFY2(h.messages[0].contains(expectedText), qPrintable(h.messages[0]));
-        QVERIFY(h.messages[0].contains(import.functionName()));
+        QVERIFY(h.messages[0].contains(fractalKind == 1 ? QStringLiteral("TPWZodire") : QStringLiteral("TPWJulia")));
         const QImage &image = h.window(1)->backingImage();
         const QRgb background = h.window(1)->palette().color(QPalette::Base).rgb();
         for (int r = 0; r < 100; ++r)

@@ -1,7 +1,7 @@
 // Bad input of every kind a user can give, and a seeded stress run of the whole interface.
 #include "harness.h"
 #include "render/module1.h"
-#include "shell/program_dir.h"
+#include "core/program_dir.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -55,26 +55,31 @@ class TestRobustness : public QObject {
     QTemporaryDir tmp;
 
 private slots:
+    // Bad palette files: a message that names the file, nothing drawn in the new window, every
+    // window drawn before stays as it was, and the next drawing works as usual.
     void badPaletteFiles_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("draws");   // the file is usable after all
-        QTest::newRow("missing") << "missing.dib" << QByteArray() << false;
-        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false;
-        QTest::newRow("1077 bytes") << "short.dib" << QByteArray(1077, 'B') << false;
-        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << false;
-        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false;
-        QTest::newRow("unreadable (symlink loop)") << "loop.dib" << QByteArray() << false;
-        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false;
+        QTest::addColumn<bool>("tableReadable");   // the loader reads its 256 colours
+        QTest::addColumn<bool>("draws");           // the file is usable after all
+        QTest::newRow("missing") << "missing.dib" << QByteArray() << false << false;
+        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false << false;
+        QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false << false;
+        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, 'B') << false << false;
+        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << true << false;
+        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false << false;
+        QTest::newRow("unreadable (symlink loop)") << "loop.dib" << QByteArray() << false << false;
+        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false << false;
         // A larger 16-colour bitmap has 1078 bytes and loads as a picture: its colour table and
         // the pixels after it are read as the 256 colours, as for any file.
-        QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true;
+        QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true << true;
     }
     void badPaletteFiles()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, tableReadable);
         QFETCH(bool, draws);
         const QString path = tmp.filePath(name);
         if (name == "folder.dib") {
@@ -92,14 +97,22 @@ private slots:
         h.draw(100);
         const QImage first = h.window(1)->backingImage().copy();
         App.PaletteFile = path;
+        QCOMPARE(LoadPalette() == 0, tableReadable);
+        h.messages.clear();
         App.ColorMode = 256;
         h.draw(100);
         QCOMPARE(h.messages.size(), draws ? 0 : 1);
-        if (!draws)
-            QVERIFY(h.messages[0].contains(path));
+        if (!draws) {
+            QVERIFY2(h.messages[0].contains(path), qPrintable(h.messages[0]));
+            QCOMPARE(h.window(2)->backingImage().pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
+        }
         QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.StopRequested, False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.window(1)->backingImage(), first);
+        App.ColorMode = 16;
+        h.draw(100);
+        QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
     }
 
     void unreadableFileWithoutPermission()
@@ -224,9 +237,9 @@ private slots:
             case 2: if (h.window(App.CurrentWindow)) h.window(App.CurrentWindow)->close(); break;
             case 3: if (w) w->showMinimized(); break;
             case 4: if (w) w->close(); break;
-            case 5: if (w && !w->isClosed()) { w->showNormal(); h.main->workspace()->setActiveSubWindow(w); } break;
+            case 5: if (w && !w->isClosed()) { w->showNormal(); h.workspace()->setActiveSubWindow(w); } break;
             case 6: if (w) { w->MouseDown(Qt::LeftButton, 30, 40); w->MouseMove(Qt::LeftButton, 150, 120); w->MouseUp(Qt::LeftButton, 150, 120); } break;
-            case 7: f->Option3D5->choose(); break;
+            case 7: f->Option3D5->click(); break;
             default: break;
             }
         };
@@ -240,7 +253,7 @@ private slots:
         SSOption *colours[] = {f->Option3D1, f->Option3D2, f->Option3D3, f->Option3D11};
         int starts = 0;
         while (App.WindowCount < 64) {
-            colours[random.bounded(4)]->choose();
+            colours[random.bounded(4)]->click();
             if (random.bounded(2))
                 f->Image2_Click();
             else

@@ -49,7 +49,7 @@ private slots:
         QVERIFY(h.main->isVisible());
         QVERIFY(h.dialog()->isVisible());
         QVERIFY(h.dialog()->isWindow());
-        QVERIFY(h.main->workspace()->subWindowList().isEmpty());
+        QVERIFY(h.workspace()->subWindowList().isEmpty());
         QCOMPARE(h.main->windowTitle(), QString(31, u' ') + QStringLiteral("Fractal"));
         QCOMPARE(h.main->windowTitle().size(), 38);
     }

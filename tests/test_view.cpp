@@ -123,7 +123,7 @@ private slots:
         const QImage before = h.window(1)->backingImage().copy();
         h.window(1)->MouseDown(Qt::RightButton, 50, 50);
         h.window(1)->MouseDown(Qt::MiddleButton, 50, 50);
-        QVERIFY(!h.window(1)->isSelecting());
+        QVERIFY(!TestAccess::isSelecting(*h.window(1)));
         QCOMPARE(h.window(1)->backingImage(), before);
         h.window(1)->MouseUp(Qt::RightButton, 50, 50);
         QCOMPARE(App.XMin, -2.5);
@@ -186,7 +186,7 @@ private slots:
         };
         h.draw(100);
         QCOMPARE(h.beeps, 2);
-        QVERIFY(!h.window(1)->isSelecting());
+        QVERIFY(!TestAccess::isSelecting(*h.window(1)));
         QCOMPARE(App.XMin, -2.5);
     }
 
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(App.CurrentWindow, 5);
 
         // Idle: activating window 3 makes it current.
-        h.main->workspace()->setActiveSubWindow(h.window(3));
+        h.workspace()->setActiveSubWindow(h.window(3));
         QCOMPARE(App.CurrentWindow, 3);
 
         // During a drawing of window 6: activating window 2 changes nothing, maximising or
@@ -207,7 +207,7 @@ private slots:
         h.yields = 0;
         h.duringYield = [&](int y) {
             if (y == 2) {
-                h.main->workspace()->setActiveSubWindow(h.window(2));
+                h.workspace()->setActiveSubWindow(h.window(2));
                 h.window(2)->showMinimized();
                 h.window(4)->close();
                 h.window(6)->showMaximized();
@@ -268,7 +268,7 @@ private slots:
     void viewWindowDesign()
     {
         Harness h;
-        FractalForm *w = h.main->createViewWindow(1);
+        FractalForm *w = App.host->viewWindow(1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Form2"));
         QCOMPARE(w->clientWidth(), 133);   // 1995 twips
         QCOMPARE(w->clientHeight(), 133);

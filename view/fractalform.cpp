@@ -1,9 +1,9 @@
 #include "fractalform.h"
 
-#include "shell/app_state.h"
-#include "shell/number_text.h"
-#include "shell/platform.h"
-#include "shell/twips.h"
+#include "core/app_state.h"
+#include "core/platform.h"
+#include "core/twips.h"
+#include "logic/number_text.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -30,7 +30,6 @@ public:
     void refreshRows(int first, int last);
 
     bool isClosed() const { return m_closed; }
-    bool isSelecting() const { return m_invertMode; }
 
     // The window's event handlers. Mouse positions are device pixels of the client area.
     void MouseDown(Qt::MouseButton button, float x, float y);
@@ -46,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend struct TestAccess;
     class Canvas;
     void drawMarker(double cx, double cy);
     double devicePixelRatioOfCanvas() const;

@@ -6,7 +6,7 @@
 // "X Y DRAWN VISIBLE", the rows found drawn and the rows on the screen, and fails unless every
 // visible row below the drawn ones is still the window's white background.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
-#include "kernel_api.h"
+#include "kernel/kernel_api.h"
 #include "render/declared_import.h"
 #include "render/device_context.h"
 #include "render/module1.h"

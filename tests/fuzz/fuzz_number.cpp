@@ -1,5 +1,5 @@
 // Any text through the one number reader and the user-size rule.
-#include "shell/number_text.h"
+#include "logic/number_text.h"
 
 #include <cmath>
 #include <cstdlib>

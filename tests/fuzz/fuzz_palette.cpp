@@ -1,8 +1,8 @@
 // Any bytes as a palette file, through the real loading path: the colour table into Palette and
 // the whole file as a picture, as a palette drawing loads it.
 #include "render/module1.h"
-#include "shell/app_state.h"
-#include "shell/platform.h"
+#include "core/app_state.h"
+#include "core/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -37,12 +37,6 @@ void SSPanel::paintEvent(QPaintEvent *)
 
 SSFrame::SSFrame(const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption) {}
 
-void SSFrame::setCaption(const QString &caption)
-{
-    m_caption = caption;
-    update();
-}
-
 void SSFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -1,8 +1,9 @@
 // Draws the program's icon and the dialog's two thumbnails with our own kernel and writes them
 // as bitmaps: the icon 32 x 32 in the sixteen standard colours, the thumbnails 40 x 40 with a
 // 256-colour table.
-#include "designs.h"
-#include "escape_time.h"
+#include "palettes/designs.h"
+#include "kernel/escape_time.h"
+#include "logic/colour_map.h"
 
 #include <cstdio>
 #include <functional>
@@ -45,10 +46,9 @@ int main(int argc, char **argv)
     ok = writeDib(folder + "/julia40.bmp", 40, 40, 8, smooth, countImage(40, -1.7, 1.7, -1.2, 1.2, julia)) && ok;
 
     // The icon: the set in the sixteen standard colours.
-    const std::vector<Rgb> standard16 = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-                                         {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-                                         {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-                                         {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    std::vector<Rgb> standard16;
+    for (const int32_t colour : kStandard16)
+        standard16.push_back({uint8_t(redOf(colour)), uint8_t(greenOf(colour)), uint8_t(blueOf(colour))});
     const auto icon = [](double a, double b) {
         const int n = kvistra::escapeTime(0, 0, a, b, 256);
         return n == 256 ? 0 : 9 + n % 7;

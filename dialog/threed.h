@@ -19,7 +19,6 @@ class SSFrame : public QFrame {
 public:
     explicit SSFrame(const QString &caption, QWidget *parent = nullptr);
     QString caption() const { return m_caption; }
-    void setCaption(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,8 +35,6 @@ public:
     explicit SSOption(const QString &caption, QWidget *parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
-    // Chooses this option (and clears the others of its group) as a click would.
-    void choose() { click(); }
 
 signals:
     // Raised when the user chooses the option, also when it already was the chosen one.

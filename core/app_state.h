@@ -9,6 +9,7 @@
 class FractalForm;
 class MDIForm1;
 class Form1;
+class WindowHost;
 
 constexpr int32_t True = -1;   // flags hold -1 for True and 0 for False
 constexpr int32_t False = 0;
@@ -33,9 +34,12 @@ struct AppState {
     double AnchorY = 0;
     double JuliaRe = 0, JuliaIm = 0;         // the Julia constant of the current drawing
 
-    // The main window and the parameter dialog exist once each and are addressed by name.
+    // The main window and the parameter dialog exist once each and are addressed by name; the
+    // floors below them reach what they need of the windows through host, which the main window
+    // sets at start-up.
     QPointer<MDIForm1> mainWindow;
     QPointer<Form1> dialog;
+    WindowHost *host = nullptr;
 };
 
 // The process-wide record, zero until the main window's load sets the start values.

@@ -1,0 +1,113 @@
+#include "draw_command.h"
+
+#include "form1.h"
+#include "threed.h"
+#include "core/app_state.h"
+#include "core/platform.h"
+#include "logic/number_text.h"
+#include "render/module1.h"
+#include "render/window_host.h"
+#include "view/fractalform.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+namespace {
+
+// Window n shows the view of the next drawing: its SavedViews row keeps it for zoom selections.
+void saveView(int32_t n)
+{
+    App.SavedViews[n][1] = App.XMin;
+    App.SavedViews[n][2] = App.XMax;
+    App.SavedViews[n][3] = App.YMin;
+    App.SavedViews[n][4] = App.YMax;
+}
+
+using Renderer = void (*)();
+
+Renderer rendererFor(int32_t kind, int32_t colourMode)
+{
+    if (kind == 1)
+        return colourMode == 1 ? DrawZodireBW : colourMode == 16 ? DrawZodire16
+             : colourMode == 256 ? DrawZodirePalette : nullptr;
+    return colourMode == 1 ? DrawJuliaBW : colourMode == 16 ? DrawJulia16
+         : colourMode == 256 ? DrawJuliaPalette : nullptr;
+}
+
+} // namespace
+
+void runDrawCommand(Form1 &dialog)
+{
+    SSCommand *button = dialog.Command3D1;
+    // The caption is the command's state.
+    if (button->caption() == QStringLiteral("STOP")) {
+        App.StopRequested = True;
+        button->setCaption(QStringLiteral("RITA FRACTAL"));
+        return;
+    }
+    // A start that arrives in the same yield as a stop press would nest a second drawing inside
+    // the stopping one: one drawing at a time.
+    if (App.Drawing == True) {
+        platform::beep();
+        return;
+    }
+    button->setCaption(QStringLiteral("STOP"));
+    App.StopRequested = False;
+
+    const int32_t n = App.WindowCount + 1;
+    if (n > MaxWindows) {
+        platform::messageBox(QStringLiteral("För många Fönster öppnade"));
+        return;
+    }
+    App.WindowCount = n;
+    App.CurrentWindow = n;
+    App.Drawing = True;
+
+    FractalForm *window = App.host->viewWindow(n);
+    window->show();
+    window->Tag = QString::number(n);
+    const bool julia = dialog.Combo2->isVisibleTo(&dialog);
+    window->setWindowTitle((julia ? QStringLiteral("Fractal Julia ") : QStringLiteral("Fractal Zodirebrot "))
+                           + QString::number(n));
+    saveView(n);
+
+    window->setClientPixels(App.ImageSize, App.ImageSize);
+    if (window->backingImage().isNull()) {
+        platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter får inte plats i minnet.")
+                                 .arg(App.ImageSize));
+        window->setClientPixels(1, 1);
+        App.Drawing = False;
+        button->setCaption(QStringLiteral("RITA FRACTAL"));
+        return;
+    }
+
+    QElapsedTimer clock;   // monotonic: a drawing across midnight shows its true seconds
+    clock.start();
+    const Renderer renderer = rendererFor(App.FractalKind, App.ColorMode);
+    if (renderer && App.FractalKind != 1) {
+        App.JuliaRe = readNumber(dialog.Combo2->currentText());
+        App.JuliaIm = readNumber(dialog.Combo3->currentText());
+        // The start-up view becomes the square of side 3 around -c, where the Julia set lies.
+        if (App.XMin == -2.5 && App.XMax == 0.5 && App.YMin == -1.5 && App.YMax == 1.5) {
+            App.XMin = -1.5 - App.JuliaRe;
+            App.XMax = 1.5 - App.JuliaRe;
+            App.YMin = -1.5 - App.JuliaIm;
+            App.YMax = 1.5 - App.JuliaIm;
+            saveView(n);
+        }
+    }
+    if (renderer) {
+        platform::BusyPointer busy;
+        renderer();
+    }
+    const qint64 seconds = clock.elapsed() / 1000;
+
+    // A dialog closed during the drawing stays closed: the program is ending.
+    if (!dialog.isUnloaded()) {
+        dialog.setWindowTitle(QStringLiteral("     ") + QString::number(seconds) + QStringLiteral("  sek"));
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    }
+    App.Drawing = False;
+}

@@ -1,0 +1,36 @@
+// What the tests reach inside the program's classes, kept out of the program's own headers.
+#pragma once
+#include "render/declared_import.h"
+#include "view/fractalform.h"
+
+#include <QString>
+
+struct TestAccess {
+    // A selection is in progress: the marker is drawn in invert mode.
+    static bool isSelecting(const FractalForm &window) { return window.m_invertMode; }
+    static QString &libraryFile(DeclaredImport &import) { return import.m_libraryFile; }
+    static void forgetAddress(DeclaredImport &import) { import.m_address = nullptr; }
+};
+
+// Points a declared import at another library file for its lifetime and puts it back after, so
+// a failing check cannot leave it rebound for the next case.
+class ImportRebinding {
+public:
+    ImportRebinding(DeclaredImport &import, const QString &libraryFile)
+        : m_import(import), m_saved(TestAccess::libraryFile(import))
+    {
+        point(libraryFile);
+    }
+    ~ImportRebinding() { point(m_saved); }
+    ImportRebinding(const ImportRebinding &) = delete;
+    ImportRebinding &operator=(const ImportRebinding &) = delete;
+
+private:
+    void point(const QString &libraryFile)
+    {
+        TestAccess::libraryFile(m_import) = libraryFile;
+        TestAccess::forgetAddress(m_import);
+    }
+    DeclaredImport &m_import;
+    QString m_saved;
+};

@@ -1,0 +1,155 @@
+// The window-free logic: the number reader, the palette table reader, the colour maps and the
+// row pipeline. No window is started here.
+#include "logic/colour_map.h"
+#include "logic/number_text.h"
+#include "logic/palette_table.h"
+#include "logic/row_pipeline.h"
+
+#include <QTest>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+class TestLogic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readingNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const double inf = HUGE_VAL;
+        QTest::newRow("preset") << "-.74543" << -0.74543;
+        QTest::newRow("leading zero") << "0.096990" << 0.09699;
+        QTest::newRow("leading blanks") << "   12.5" << 12.5;
+        QTest::newRow("plus sign") << "+3" << 3.0;
+        QTest::newRow("trailing text") << "250abc" << 250.0;
+        QTest::newRow("exponent not read") << "1e3" << 1.0;
+        QTest::newRow("huge exponent") << "1e400" << 1.0;
+        QTest::newRow("a blank ends it") << "12 5" << 12.0;
+        QTest::newRow("no base prefix") << "0x10" << 0.0;
+        QTest::newRow("two signs") << "--1" << 0.0;
+        QTest::newRow("a point alone") << "." << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("comma is not a point") << "2,5" << 2.0;
+        QTest::newRow("400 digits") << QString(400, u'9') << inf;
+        QTest::newRow("minus 400 digits") << "-" + QString(400, u'9') << -inf;
+        QTest::newRow("tiny") << "0." + QString(400, u'0') + "1" << 0.0;
+    }
+    void readingNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(readNumber(text), value);
+    }
+
+    // The table follows both headers, blue-green-red-reserved per entry, into rows 1..256; no
+    // header field is looked at, and a file one byte short leaves the table as it was.
+    void paletteTable()
+    {
+        std::vector<unsigned char> bytes(size_t(kPaletteFileBytes), 0xEE);
+        for (int k = 0; k < 256; ++k) {
+            unsigned char *entry = bytes.data() + 54 + 4 * k;
+            entry[0] = uint8_t(k);         // blue
+            entry[1] = uint8_t(255 - k);   // green
+            entry[2] = uint8_t(k ^ 0x55);  // red
+        }
+        PaletteTable table = {};
+        QVERIFY(!readPaletteTable(bytes.data(), bytes.size() - 1, table));
+        QCOMPARE(table[1][1], 0);
+        QVERIFY(readPaletteTable(bytes.data(), bytes.size(), table));
+        for (int k = 1; k <= 256; ++k) {
+            QCOMPARE(table[k][1], (k - 1) ^ 0x55);
+            QCOMPARE(table[k][2], 255 - (k - 1));
+            QCOMPARE(table[k][3], k - 1);
+        }
+        QCOMPARE(table[0][1] | table[0][2] | table[0][3], 0);
+    }
+
+    void colourMaps_data()
+    {
+        QTest::addColumn<int>("map");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("colour");
+        const int standard = int(ColourMap::Standard16), palette = int(ColourMap::Palette),
+                  blackWhite = int(ColourMap::BlackWhite);
+        QTest::newRow("16: count 1 navy") << standard << 1 << 256 << colourValue(0, 0, 128);
+        QTest::newRow("16: count 17 wraps to navy") << standard << 17 << 256 << colourValue(0, 0, 128);
+        QTest::newRow("16: the limit is black") << standard << 256 << 256 << 0;
+        QTest::newRow("16: a negative count by its low bits") << standard << -1 << 256 << colourValue(255, 255, 255);
+        QTest::newRow("palette: count 5 is entry 5") << palette << 5 << 256 << colourValue(5, 10, 15);
+        QTest::newRow("palette: the limit is row 0") << palette << 256 << 256 << 0;
+        QTest::newRow("palette: 300 is entry 44") << palette << 300 << 256 << colourValue(44, 88, 132);
+        QTest::newRow("b/w: the limit is black") << blackWhite << 64 << 64 << 0;
+        QTest::newRow("b/w: below the limit white") << blackWhite << 63 << 64 << colourValue(255, 255, 255);
+        QTest::newRow("b/w: above the limit white") << blackWhite << 65 << 64 << colourValue(255, 255, 255);
+    }
+    void colourMaps()
+    {
+        QFETCH(int, map);
+        QFETCH(int, count);
+        QFETCH(int, limit);
+        QFETCH(int, colour);
+        PaletteTable table = {};
+        for (int k = 1; k <= 256; ++k) {
+            table[k][1] = k % 256;
+            table[k][2] = 2 * k % 256;
+            table[k][3] = 3 * k % 256;
+        }
+        QCOMPARE(colourOfCount(ColourMap(map), count, limit, table), colour);
+    }
+
+    // Rows come in order, each with the counts of its own row, whatever the number of workers and
+    // however small the window of rows counted ahead.
+    void pipelineRowsInOrder_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("window");
+        QTest::newRow("one worker, two buffers") << 1 << 2;
+        QTest::newRow("four workers, two buffers") << 4 << 2;
+        QTest::newRow("three workers, seven buffers") << 3 << 7;
+    }
+    void pipelineRowsInOrder()
+    {
+        QFETCH(int, threads);
+        QFETCH(int, window);
+        const int32_t rows = 200, width = 13;
+        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
+            for (int32_t c = 0; c < width; ++c)
+                counts[c] = r * 1000 + c;
+        }, threads, window);
+        for (int32_t r = 0; r < rows; ++r) {
+            const int32_t *counts = pipeline.row(r);
+            for (int32_t c = 0; c < width; ++c)
+                QCOMPARE(counts[c], r * 1000 + c);
+            pipeline.release(r);
+        }
+    }
+
+    // A stop ends the pipeline after a few rows: no more than the window is counted ahead, and
+    // the end returns although workers are waiting for a buffer.
+    void pipelineStopDropsRowsAhead()
+    {
+        std::atomic<int> counted{0};
+        const int window = 4;
+        {
+            RowPipeline pipeline(100000, 8, [&](int32_t, int32_t *counts) {
+                counted.fetch_add(1);
+                std::fill(counts, counts + 8, 1);
+            }, 2, window);
+            for (int32_t r = 0; r < 3; ++r) {
+                pipeline.row(r);
+                pipeline.release(r);
+            }
+            // Let the workers fill every buffer and wait for one to come free.
+            while (counted.load() < 3 + window)
+                QThread::yieldCurrentThread();
+        }
+        QVERIFY(counted.load() <= 3 + window);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLogic)
+#include "test_logic.moc"
