@@ -1,12 +1,13 @@
 // Draws the program's icon and the dialog's two thumbnails with our own kernel and writes them
-// as bitmaps: the icon 32 x 32 in the sixteen standard colours, the thumbnails 40 x 40 with a
-// 256-colour table.
+// as bitmaps: the icon 32, 48, 128 and 256 pixels square in the sixteen standard colours, the
+// thumbnails 40 x 40 with a 256-colour table.
 #include "palettes/designs.h"
 #include "kernel/escape_time.h"
 #include "logic/colour_map.h"
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -53,7 +54,10 @@ int main(int argc, char **argv)
         const int n = kvistra::escapeTime(0, 0, a, b, 256);
         return n == 256 ? 0 : 9 + n % 7;
     };
-    ok = writeDib(folder + "/kvistra32.bmp", 32, 32, 4, standard16, countImage(32, -2.2, 0.8, -1.5, 1.5, icon)) && ok;
+    // The windows carry the 32 x 32 icon; the desktop's icon theme gets the larger ones too.
+    for (const int side : {32, 48, 128, 256})
+        ok = writeDib(folder + "/kvistra" + std::to_string(side) + ".bmp", side, side, 4, standard16,
+                      countImage(side, -2.2, 0.8, -1.5, 1.5, icon)) && ok;
     if (!ok) {
         std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
         return 1;

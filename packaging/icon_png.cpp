@@ -1,13 +1,11 @@
-// Writes the program's icon as a PNG for the desktop's icon theme.
-#include "core/art.h"
-
-#include <QGuiApplication>
+// Converts one of the program's icon bitmaps into a PNG for the desktop's icon theme.
+#include <QImage>
+#include <QString>
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
         return 2;
-    return programIcon().pixmap(32, 32).toImage().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    const QImage icon(QString::fromLocal8Bit(argv[1]), "BMP");
+    return !icon.isNull() && icon.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }
