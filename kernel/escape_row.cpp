@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace kvistra {
@@ -33,7 +32,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace {
 
 constexpr int kGroups = 4;          // vectors in flight
-constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles
+constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the kernel uses
+constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
 constexpr double kBound = 100000.0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int32_t kFirstSteps = 24;       // the first pass settles every point that escapes within these
@@ -55,6 +55,7 @@ struct Survivor {
     int32_t steps;
 };
 
+// Counts one chunk of at most kChunk columns of a row.
 class RowCounter {
 public:
     RowCounter(const RowJob &job, int32_t *out) : m_job(job), m_out(out) {}
@@ -62,7 +63,7 @@ public:
     // Gives the lane the next surviving pixel, or nothing (NaN never escapes).
     void refill(LaneState &s, size_t lane, int64_t step)
     {
-        if (m_next < m_survivors.size()) {
+        if (m_next < m_survivorCount) {
             const Survivor &p = m_survivors[m_next++];
             s.x[lane] = p.x;
             s.y[lane] = p.y;
@@ -152,7 +153,7 @@ public:
                     else if (maxSteps == m_job.limit)
                         m_out[index] = m_job.limit;              // still inside at the limit
                     else
-                        m_survivors.push_back({lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps});
+                        m_survivors[m_survivorCount++] = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
                 }
             }
         }
@@ -191,17 +192,18 @@ public:
     }
 
     // The slow path, taken when a lane of the group is done: hands in the counts of lanes that
-    // escaped, are known to stay inside for ever (stays: see repeats() and trapped()), or reached
+    // escaped, are known to stay inside for ever (see repeats() and trapped()), or reached
     // the limit, and gives them the next pixels. A lane that stays inside counts the limit: the
     // answer the plain loop reaches by running on to it. The group travels by value so that the
     // hot loop keeps it in registers; new pixels are blended into their lanes.
     template <class D>
     HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, size_t lanes, int64_t steps, hn::Vec<D> bound,
-                                      hn::Mask<D> stays)
+                                      hn::Mask<D> repeated, hn::Mask<D> trappedNow)
     {
-        uint8_t escapedBits[8] = {}, staysBits[8] = {};
+        uint8_t escapedBits[8] = {}, repeatedBits[8] = {}, trappedBits[8] = {};
         hn::StoreMaskBits(d, hn::Ge(hn::Add(g.xx, g.yy), bound), escapedBits);
-        hn::StoreMaskBits(d, stays, staysBits);
+        hn::StoreMaskBits(d, repeated, repeatedBits);
+        hn::StoreMaskBits(d, trappedNow, trappedBits);
         const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
         const auto iota = hn::Iota(d, 0.0);
         const auto nan = hn::Set(d, std::numeric_limits<double>::quiet_NaN());
@@ -210,12 +212,19 @@ public:
                 continue;
             const int64_t age = steps - s.start[i];
             const bool escaped = bit(escapedBits, i);
-            if (!escaped && !bit(staysBits, i) && age < m_job.limit)
+            const bool repeats = bit(repeatedBits, i), trapped = bit(trappedBits, i);
+            if (!escaped && !repeats && !trapped && age < m_job.limit)
                 continue;
+            if (m_job.stats && !escaped && age < m_job.limit) {
+                if (repeats)
+                    ++m_job.stats->repeated;
+                else if (trapped)
+                    ++m_job.stats->trapped;
+            }
             m_out[s.pixel[i]] = escaped ? int32_t(std::min<int64_t>(age, m_job.limit)) : m_job.limit;
             --m_live;
             const auto lane = hn::Eq(iota, hn::Set(d, double(i)));
-            if (m_next < m_survivors.size()) {
+            if (m_next < m_survivorCount) {
                 const Survivor &p = m_survivors[m_next++];
                 g.x = hn::IfThenElse(lane, hn::Set(d, p.x), g.x);
                 g.y = hn::IfThenElse(lane, hn::Set(d, p.y), g.y);
@@ -306,10 +315,11 @@ public:
             std::fill(m_out, m_out + m_job.count, 0);
             return;
         }
-        const hn::ScalableTag<double> d;
-        const size_t lanes = std::min(hn::Lanes(d), kMaxLanes);
+        // At most kMaxLanes lanes, however wide the target's vectors: the lane buffers hold no more.
+        const hn::CappedTag<double, kMaxLanes> d;
+        const size_t lanes = hn::Lanes(d);
         firstPass(d);
-        if (m_survivors.empty())
+        if (m_survivorCount == 0)
             return;
 
         static_assert(kGroups == 4, "the loop below holds four groups");
@@ -338,26 +348,27 @@ public:
             auto m0 = escaped(g0, bound), m1 = escaped(g1, bound), m2 = escaped(g2, bound), m3 = escaped(g3, bound);
             // Known to stay inside for ever? Asked once per snapshot period, a few steps before
             // the next snapshot, so cycles of length 1, 2, 3, 4, 6 and 12 are met.
-            auto s0 = none, s1 = none, s2 = none, s3 = none;
+            auto r0 = none, r1 = none, r2 = none, r3 = none;   // repeated
+            auto t0 = none, t1 = none, t2 = none, t3 = none;   // trapped
             if (steps % kSnapshotSteps == kCycleCheckStep) {
-                s0 = hn::Or(repeats(g0), trapped(d, g0, cim));
-                s1 = hn::Or(repeats(g1), trapped(d, g1, cim));
-                s2 = hn::Or(repeats(g2), trapped(d, g2, cim));
-                s3 = hn::Or(repeats(g3), trapped(d, g3, cim));
-                m0 = hn::Or(m0, s0);
-                m1 = hn::Or(m1, s1);
-                m2 = hn::Or(m2, s2);
-                m3 = hn::Or(m3, s3);
+                r0 = repeats(g0), t0 = trapped(d, g0, cim);
+                r1 = repeats(g1), t1 = trapped(d, g1, cim);
+                r2 = repeats(g2), t2 = trapped(d, g2, cim);
+                r3 = repeats(g3), t3 = trapped(d, g3, cim);
+                m0 = hn::Or(m0, hn::Or(r0, t0));
+                m1 = hn::Or(m1, hn::Or(r1, t1));
+                m2 = hn::Or(m2, hn::Or(r2, t2));
+                m3 = hn::Or(m3, hn::Or(r3, t3));
             }
             if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(m0, m1), hn::Or(m2, m3))) || steps >= deadline)) {
                 if (!hn::AllFalse(d, m0) || steps >= state[0].deadline)
-                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound, s0);
+                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound, r0, t0);
                 if (!hn::AllFalse(d, m1) || steps >= state[1].deadline)
-                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound, s1);
+                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound, r1, t1);
                 if (!hn::AllFalse(d, m2) || steps >= state[2].deadline)
-                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound, s2);
+                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound, r2, t2);
                 if (!hn::AllFalse(d, m3) || steps >= state[3].deadline)
-                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound, s3);
+                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound, r3, t3);
                 deadline = nextDeadline();
             }
             // A snapshot every kSnapshotSteps steps: an orbit that has fallen into a short cycle
@@ -374,7 +385,8 @@ public:
 private:
     const RowJob &m_job;
     int32_t *m_out;
-    std::vector<Survivor> m_survivors;
+    Survivor m_survivors[kChunk];   // the pixels still running after the first pass
+    size_t m_survivorCount = 0;
     size_t m_next = 0;
     int64_t m_live = 0;
 };
@@ -383,7 +395,14 @@ private:
 
 void CountRow(const RowJob &job, int32_t *out)
 {
-    RowCounter(job, out).run();
+    // Chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's count depends
+    // on its own column only, so the chunks change nothing.
+    for (int32_t done = 0; done < job.count; done += kChunk) {
+        RowJob part = job;
+        part.first = job.first + done;
+        part.count = std::min(kChunk, job.count - done);
+        RowCounter(part, out + done).run();
+    }
 }
 
 } // namespace HWY_NAMESPACE
@@ -394,7 +413,7 @@ HWY_AFTER_NAMESPACE();
 namespace kvistra {
 HWY_EXPORT(CountRow);
 
-void countRow(const RowJob &job, int32_t *out)
+void countRow(const RowJob &job, int32_t *out) noexcept
 {
     HWY_DYNAMIC_DISPATCH(CountRow)(job, out);
 }

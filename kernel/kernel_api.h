@@ -13,11 +13,11 @@ KVISTRA_EXPORT int32_t TPWJulia(double x, double y, double JuliaRe, double Julia
 
 // Row exports: the counts of columns first .. first + count - 1 of one image row into counts[],
 // each exactly what the per-point function gives for x = (XMax - XMin) * c / N + XMin and the
-// row's y. Return 0.
+// row's y. Return 0. They allocate nothing and throw nothing, so they may run on any thread.
 KVISTRA_EXPORT int32_t TPWZodireRow(double XMin, double XMax, int32_t N, double y, int32_t first, int32_t count,
-                                    int32_t limit, int32_t *counts);
+                                    int32_t limit, int32_t *counts) noexcept;
 KVISTRA_EXPORT int32_t TPWJuliaRow(double XMin, double XMax, int32_t N, double y, double JuliaRe, double JuliaIm,
-                                   int32_t first, int32_t count, int32_t limit, int32_t *counts);
+                                   int32_t first, int32_t count, int32_t limit, int32_t *counts) noexcept;
 
 using TPWZodireFn = int32_t (*)(double, double, int32_t);
 using TPWJuliaFn = int32_t (*)(double, double, double, double, int32_t);

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
-RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window)
-    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_countRow(std::move(countRow)),
-      m_counts(size_t(m_window) * size_t(width)), m_readyRow(size_t(m_window), -1)
+RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window,
+                         StartThread startThread) noexcept
+    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_countRow(std::move(countRow))
 {
-    for (int i = 0; i < std::max(1, threads); ++i)
-        m_workers.emplace_back(&RowPipeline::work, this);
+    try {
+        m_counts.resize(size_t(m_window) * size_t(width));
+        m_readyRow.assign(size_t(m_window), -1);
+        m_failed.assign(size_t(m_window), 0);
+        m_workers.reserve(size_t(std::max(1, threads)));
+    } catch (...) {
+        return;   // no buffers: no workers, every row is the caller's
+    }
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        try {
+            m_workers.push_back(startThread ? startThread([this] { work(); }) : std::thread(&RowPipeline::work, this));
+        } catch (...) {
+            break;   // the system has no more threads to give: go on with those that started
+        }
+    }
 }
 
 RowPipeline::~RowPipeline()
@@ -52,11 +65,17 @@ void RowPipeline::work()
                 return;
             r = m_nextRow++;
         }
-        m_countRow(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+        bool counted;
+        try {
+            counted = m_countRow(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+        } catch (...) {
+            counted = false;
+        }
         bool awaited;
         {
             std::lock_guard lock(m_mutex);
             m_readyRow[size_t(r % m_window)] = r;
+            m_failed[size_t(r % m_window)] = !counted;
             awaited = m_awaitedRow == r;
         }
         if (awaited)
@@ -66,10 +85,14 @@ void RowPipeline::work()
 
 const int32_t *RowPipeline::row(int32_t r)
 {
+    if (m_workers.empty())
+        return nullptr;
     std::unique_lock lock(m_mutex);
     m_awaitedRow = r;
     m_rowReady.wait(lock, [&] { return m_readyRow[size_t(r % m_window)] == r; });
     m_awaitedRow = -1;
+    if (m_failed[size_t(r % m_window)])
+        return nullptr;
     return m_counts.data() + size_t(r % m_window) * size_t(m_width);
 }
 

@@ -1,6 +1,10 @@
 // Rows counted ahead: worker threads count rows through the row kernel into a bounded window of
 // row buffers while the interface thread commits them in order. Destroying the pipeline cancels
 // it: what was counted ahead is dropped, and the workers are joined.
+//
+// The pipeline never throws and never ends the program: workers that cannot be started are done
+// without (with none, or when its buffers cannot be had, it counts nothing), and a row the row
+// function could not count is handed back as missing; the caller counts such rows itself.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -11,17 +15,25 @@
 
 class RowPipeline {
 public:
-    using CountRow = std::function<void(int32_t row, int32_t *counts)>;
+    // Counts one row into counts[0 .. width - 1]; false when it could not.
+    using CountRow = std::function<bool(int32_t row, int32_t *counts)>;
+    // Starts one worker thread running work (std::thread by default); may throw.
+    using StartThread = std::function<std::thread(std::function<void()> work)>;
 
-    RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window);
+    RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window,
+                StartThread startThread = {}) noexcept;
     ~RowPipeline();
     RowPipeline(const RowPipeline &) = delete;
     RowPipeline &operator=(const RowPipeline &) = delete;
 
     // The counts of row r, waiting until they are there; rows are taken in order from 0.
+    // nullptr: the row was not counted (no workers, or the row function failed).
     const int32_t *row(int32_t r);
     // Row r is committed: its buffer may take a later row.
     void release(int32_t r);
+
+    // The workers that run.
+    int workers() const { return int(m_workers.size()); }
 
     // How many workers run (the machine's cores) and how many rows may be counted ahead.
     static int defaultThreads();
@@ -30,10 +42,12 @@ public:
 private:
     void work();
 
-    const int32_t m_rows, m_width, m_window;
+    const int32_t m_rows, m_width;
+    int32_t m_window;
     CountRow m_countRow;
     std::vector<int32_t> m_counts;     // m_window rows
     std::vector<int32_t> m_readyRow;   // per buffer: the row it holds, or -1
+    std::vector<char> m_failed;        // per buffer: the row in it could not be counted
     int32_t m_nextRow = 0;             // the next row a worker takes
     int32_t m_released = 0;            // rows 0 .. m_released - 1 are committed
     int32_t m_awaitedRow = -1;         // the row the interface thread waits for, or -1

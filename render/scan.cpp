@@ -45,10 +45,15 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     std::vector<QRgb> rgb(size_t(scan.limit) + 1);
     for (int32_t n = 0; n <= scan.limit; ++n)
         rgb[size_t(n)] = rgbOfColourValue(scan.colourTable[n]);
+    const auto colourOf = [&](int32_t n) {
+        return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
+    };
     const bool julia = scan.zodire == nullptr;
 
     const int threads = RowPipeline::defaultThreads();
-    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { scan.countRow(r, counts); },
+    // Rows the workers could not count (no thread could start, or the export failed) are counted
+    // here, point by point: the image is the same either way.
+    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { return scan.countRow(r, counts); },
                          threads, RowPipeline::windowFor(scan.size, threads));
     for (int32_t r = 0; r < scan.size; ++r) {
         const int32_t *counts = pipeline.row(r);
@@ -56,9 +61,13 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         if (image && r < image->height()) {
             auto *line = reinterpret_cast<QRgb *>(image->scanLine(r));
             const int32_t width = std::min(scan.size, int32_t(image->width()));
-            for (int32_t c = 0; c < width; ++c) {
-                const int32_t n = julia ? juliaCount(counts[c]) : counts[c];
-                line[c] = n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
+            if (counts) {
+                for (int32_t c = 0; c < width; ++c)
+                    line[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+            } else {
+                const double y = scan.rowY(r);
+                for (int32_t c = 0; c < width; ++c)
+                    line[c] = colourOf(scan.count(scan.columnX(c), y));
             }
         }
         pipeline.release(r);

@@ -5,8 +5,15 @@
 #include "render/module1.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <optional>
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +99,95 @@ private slots:
         QCOMPARE(App.Drawing, int16_t(False));
         QCOMPARE(App.StopRequested, False);
     }
+
+    // Row exports that fail now and then: the renderer counts those rows itself, and the image is
+    // the one the per-point path draws.
+    void failingRowExportsDrawTheSameImage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Zodirebrot, 16 colours") << 1 << 16;
+        QTest::newRow("Julia, black and white") << 2 << 1;
+    }
+    void failingRowExportsDrawTheSameImage()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, mode);
+        const QImage plain = drawWith(false, kind, mode, 150, nullptr, 0);
+        const QString failing = QStringLiteral("libFailingRows.so");
+        ImportRebinding zodire(zodireImport(), failing), zodireRow(zodireRowImport(), failing);
+        ImportRebinding julia(juliaImport(), failing), juliaRow(juliaRowImport(), failing);
+        QVERIFY(zodireRowImport().address() && juliaRowImport().address());
+        const QImage fast = drawWith(true, kind, mode, 150, nullptr, 0);
+        QVERIFY(fast == plain);
+    }
+
+    // No worker thread can start (the address space has no room for another stack): the drawing
+    // is counted on the interface thread, completes exactly, and the program goes on. Run in a
+    // fresh process of this program (no thread stacks kept from earlier drawings) whose address
+    // space is capped a few megabytes above what it uses.
+    void noWorkerThreadsDrawTheSameImage()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the cap allows");
+#else
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KVISTRA_CAPPED_DRAWING"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(-1));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+#endif
+    }
 };
 
-QTEST_MAIN(TestFastPath)
+namespace {
+
+// The capped process: draws 200 x 200 with its address space capped just above what it uses, and
+// compares the image with the per-point drawing made before the cap. Exits 0 when the image is
+// the same, the program state is clean, and a thread really could not be started under the cap.
+int cappedDrawing()
+{
+    const QImage plain = drawWith(false, 1, 16, 200, nullptr, 0);
+    Harness h;
+    App.ColorMode = 16;
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    long vmKb = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            vmKb = line.mid(7).trimmed().split(' ').first().toLong();
+    struct rlimit cap;
+    getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = rlim_t(vmKb + 6 * 1024) * 1024;   // 6 MiB more than now: no thread stack fits
+    setrlimit(RLIMIT_AS, &cap);
+    h.draw(200);
+    const bool same = h.window(1)->backingImage() == plain;
+    const bool clean = App.Drawing == False && h.messages.isEmpty()
+                    && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
+    bool noThread = false;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error &) {
+        noThread = true;
+    }
+    std::fprintf(stderr, "capped drawing: image %s, state %s, thread start %s\n", same ? "same" : "DIFFERENT",
+                 clean ? "clean" : "NOT CLEAN", noThread ? "refused" : "NOT REFUSED");
+    return same && clean && noThread ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KVISTRA_CAPPED_DRAWING"))
+        return cappedDrawing();
+    TestFastPath test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_fastpath.moc"

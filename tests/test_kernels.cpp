@@ -1,13 +1,29 @@
 // The kernel libraries, loaded by name from the program directory as the program loads them.
+// The row kernel is checked on every SIMD target compiled into it that this processor runs.
 #include "kernel/kernel_api.h"
+#include "kernel/escape_row.h"
 #include "kernel/escape_time.h"
 #include "render/declared_import.h"
 
 #include <QTest>
+#include <hwy/targets.h>
 #include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+namespace {
+
+// Makes the row kernel dispatch to one target for its lifetime, then to the best again.
+class OnlyTarget {
+public:
+    explicit OnlyTarget(int64_t target) { hwy::SetSupportedTargetsForTest(target); }
+    ~OnlyTarget() { hwy::SetSupportedTargetsForTest(0); }
+    OnlyTarget(const OnlyTarget &) = delete;
+    OnlyTarget &operator=(const OnlyTarget &) = delete;
+};
+
+} // namespace
 
 class TestKernels : public QObject {
     Q_OBJECT
@@ -113,6 +129,7 @@ private slots:
     // (limits 0 and 1, the exact bound, points already outside, not-a-number views).
     void rowExportsEqualPerPoint_data()
     {
+        QTest::addColumn<qint64>("target");
         QTest::addColumn<bool>("isJulia");
         QTest::addColumn<double>("xMin");
         QTest::addColumn<double>("xMax");
@@ -123,32 +140,40 @@ private slots:
         QTest::addColumn<double>("re");
         QTest::addColumn<double>("im");
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("default view") << false << -2.5 << 0.5 << -1.5 << 1.5 << 257 << 256 << 0.0 << 0.0;
-        QTest::newRow("black and white") << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
-        QTest::newRow("deep zoom") << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
-        QTest::newRow("interior") << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
-        QTest::newRow("bulbs, long limit") << false << -1.3 << -0.7 << -0.3 << 0.3 << 60 << 5000 << 0.0 << 0.0;
-        QTest::newRow("period-3 bulb") << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
-        QTest::newRow("cardioid edge") << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
-        QTest::newRow("Julia interior, long limit") << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
-        QTest::newRow("cardioid, limit 20000") << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
-        QTest::newRow("Julia of a cardioid point") << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
-        QTest::newRow("Julia, constant just inside") << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
-        QTest::newRow("Julia of the period-2 bulb") << true << -1.6 << 1.6 << -1.0 << 1.0 << 80 << 3000 << -1.0 << 0.05;
-        QTest::newRow("period-2 bulb edge") << false << -0.78 << -0.72 << -0.05 << 0.05 << 60 << 3000 << 0.0 << 0.0;
-        QTest::newRow("limit 1") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
-        QTest::newRow("limit 0") << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
-        QTest::newRow("negative limit") << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
-        QTest::newRow("exact bound") << false << 296.0 << 304.0 << 100.0 << 100.0 << 9 << 256 << 0.0 << 0.0;
-        QTest::newRow("far outside") << false << 1000.0 << 2000.0 << -1000.0 << 1000.0 << 30 << 256 << 0.0 << 0.0;
-        QTest::newRow("NaN view") << false << nan << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
-        QTest::newRow("Julia preset") << true << -0.75457 << 2.24543 << -1.61301 << 1.38699 << 257 << 256 << -0.74543 << 0.11301;
-        QTest::newRow("Julia -.16+1.32i") << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
-        QTest::newRow("Julia start outside") << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
-        QTest::newRow("Julia NaN constant") << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
+        const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+        QVERIFY(!targets.empty());
+        for (const int64_t target : targets) {
+            const char *name = hwy::TargetName(target);
+            QTest::addRow("%s: default view", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 257 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: black and white", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
+            QTest::addRow("%s: deep zoom", name) << qint64(target) << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: interior", name) << qint64(target) << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: bulbs, long limit", name) << qint64(target) << false << -1.3 << -0.7 << -0.3 << 0.3 << 60 << 5000 << 0.0 << 0.0;
+            QTest::addRow("%s: period-3 bulb", name) << qint64(target) << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
+            QTest::addRow("%s: cardioid edge", name) << qint64(target) << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia interior, long limit", name) << qint64(target) << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
+            QTest::addRow("%s: cardioid, limit 20000", name) << qint64(target) << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia of a cardioid point", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
+            QTest::addRow("%s: Julia, constant just inside", name) << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
+            QTest::addRow("%s: Julia of the period-2 bulb", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 80 << 3000 << -1.0 << 0.05;
+            QTest::addRow("%s: period-2 bulb edge", name) << qint64(target) << false << -0.78 << -0.72 << -0.05 << 0.05 << 60 << 3000 << 0.0 << 0.0;
+            QTest::addRow("%s: limit 1", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
+            QTest::addRow("%s: limit 0", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
+            QTest::addRow("%s: negative limit", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
+            QTest::addRow("%s: exact bound", name) << qint64(target) << false << 296.0 << 304.0 << 100.0 << 100.0 << 9 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: far outside", name) << qint64(target) << false << 1000.0 << 2000.0 << -1000.0 << 1000.0 << 30 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: NaN view", name) << qint64(target) << false << nan << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia preset", name) << qint64(target) << true << -0.75457 << 2.24543 << -1.61301 << 1.38699 << 257 << 256 << -0.74543 << 0.11301;
+            QTest::addRow("%s: Julia -.16+1.32i", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
+            QTest::addRow("%s: Julia start outside", name) << qint64(target) << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
+            QTest::addRow("%s: Julia NaN constant", name) << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
+            // A row wider than the kernel's chunk of columns.
+            QTest::addRow("%s: wide row", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 2600 << 256 << 0.0 << 0.0;
+        }
     }
     void rowExportsEqualPerPoint()
     {
+        QFETCH(qint64, target);
         QFETCH(bool, isJulia);
         QFETCH(double, xMin);
         QFETCH(double, xMax);
@@ -158,9 +183,11 @@ private slots:
         QFETCH(int, limit);
         QFETCH(double, re);
         QFETCH(double, im);
+        const OnlyTarget only(target);
         const int N = size - 1;
         std::vector<int32_t> row(size + 2, -7);
-        for (int r = 0; r < size; ++r) {
+        const int rowStep = std::max(1, size / 100);   // wide images: every few rows
+        for (int r = 0; r < size; r += rowStep) {
             const double y = (yMax - yMin) * r / N + yMin;
             // Counted in two pieces, as a renderer may split a row.
             const int split = size / 3;
@@ -177,6 +204,41 @@ private slots:
                 if (row[c] != expected)
                     QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3, per point %4").arg(r).arg(c).arg(row[c]).arg(expected)));
             }
+        }
+    }
+
+    // Both stays-inside tests still settle interior points: at a limit of a million, a row of the
+    // period-3 bulb (an exact cycle of three) is settled by the return to an earlier z, a row of
+    // the main cardioid by the disk around its attracting fixed point. Without them these rows
+    // would take a million steps a point; with them their counts are still the limit exactly.
+    void staysInsideTestsFire_data()
+    {
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<bool>("byRepeat");
+        QTest::newRow("period-3 bulb: z repeats") << -0.14 << -0.10 << 0.745 << true;
+        QTest::newRow("cardioid: trapped near the fixed point") << -0.40 << -0.30 << 0.58 << false;
+        QTest::newRow("period-2 bulb: trapped near the cycle") << -1.1 << -0.9 << 0.1 << false;
+    }
+    void staysInsideTestsFire()
+    {
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(double, y);
+        QFETCH(bool, byRepeat);
+        const int32_t limit = 1000000, count = 64;
+        for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            const OnlyTarget only(target);
+            kvistra::RowStats stats;
+            std::vector<int32_t> row(count);
+            kvistra::countRow({xMin, xMax, count - 1, 0, count, y, false, 0.0, 0.0, limit, &stats}, row.data());
+            const int64_t settled = byRepeat ? stats.repeated : stats.trapped;
+            QVERIFY2(settled >= count * 3 / 4, qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
+                                                            .arg(hwy::TargetName(target)).arg(settled).arg(count)
+                                                            .arg(stats.repeated).arg(stats.trapped)));
+            for (int32_t c = 0; c < count; c += 9)
+                QCOMPARE(row[c], zodire((xMax - xMin) * c / (count - 1) + xMin, y, limit));
         }
     }
 };

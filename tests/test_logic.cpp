@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <atomic>
+#include <system_error>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +120,7 @@ private slots:
         RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
             for (int32_t c = 0; c < width; ++c)
                 counts[c] = r * 1000 + c;
+            return true;
         }, threads, window);
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
@@ -138,6 +140,7 @@ private slots:
             RowPipeline pipeline(100000, 8, [&](int32_t, int32_t *counts) {
                 counted.fetch_add(1);
                 std::fill(counts, counts + 8, 1);
+                return true;
             }, 2, window);
             for (int32_t r = 0; r < 3; ++r) {
                 pipeline.row(r);
@@ -148,6 +151,65 @@ private slots:
                 QThread::yieldCurrentThread();
         }
         QVERIFY(counted.load() <= 3 + window);
+    }
+
+    // Threads that cannot be started are done without: with some, every row still comes in
+    // order; with none, every row is handed back to the caller to count.
+    void pipelineSurvivesFailedThreadStarts_data()
+    {
+        QTest::addColumn<int>("startable");
+        QTest::newRow("none of four") << 0;
+        QTest::newRow("one of four") << 1;
+        QTest::newRow("three of four") << 3;
+    }
+    void pipelineSurvivesFailedThreadStarts()
+    {
+        QFETCH(int, startable);
+        int started = 0;
+        const auto start = [&](std::function<void()> work) {
+            if (started == startable)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started;
+            return std::thread(std::move(work));
+        };
+        const int32_t rows = 50, width = 5;
+        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
+            std::fill(counts, counts + width, r);
+            return true;
+        }, 4, 3, start);
+        QCOMPARE(pipeline.workers(), startable);
+        for (int32_t r = 0; r < rows; ++r) {
+            const int32_t *counts = pipeline.row(r);
+            if (startable == 0) {
+                QVERIFY(!counts);
+            } else {
+                QVERIFY(counts);
+                QCOMPARE(counts[width - 1], r);
+            }
+            pipeline.release(r);
+        }
+    }
+
+    // A row the row function could not count (it failed, or threw) comes back as missing; the
+    // rows after it come as usual.
+    void pipelineHandsBackFailedRows()
+    {
+        const int32_t rows = 40, width = 3;
+        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
+            if (r % 7 == 3)
+                return false;
+            if (r % 11 == 5)
+                throw std::bad_alloc();
+            std::fill(counts, counts + width, r);
+            return true;
+        }, 2, 4);
+        for (int32_t r = 0; r < rows; ++r) {
+            const int32_t *counts = pipeline.row(r);
+            QCOMPARE(counts == nullptr, r % 7 == 3 || r % 11 == 5);
+            if (counts)
+                QCOMPARE(counts[0], r);
+            pipeline.release(r);
+        }
     }
 };
 
