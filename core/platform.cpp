@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
@@ -39,6 +41,18 @@ Hooks defaultHooks()
             QApplication::restoreOverrideCursor();
     };
     h.endProgram = [] { QCoreApplication::exit(0); };
+    h.memoryRoom = [] {
+        return readMemoryRoom([](const std::string &path) -> std::optional<std::string> {
+            std::ifstream file(path);
+            if (!file)
+                return std::nullopt;
+            std::ostringstream text;
+            text << file.rdbuf();
+            if (file.bad())
+                return std::nullopt;
+            return text.str();
+        });
+    };
     return h;
 }
 
@@ -57,6 +71,7 @@ InputAnswer inputBox(const QString &prompt, const QString &title) { return hooks
 void beep() { hooks().beep(); }
 void yieldEvents() { hooks().yield(); }
 void endProgram() { hooks().endProgram(); }
+MemoryRoom memoryRoom() { return hooks().memoryRoom(); }
 
 BusyPointer::BusyPointer() { hooks().busyPointer(true); }
 BusyPointer::~BusyPointer() { hooks().busyPointer(false); }

@@ -1,6 +1,8 @@
 // The platform layer: the few things the system asks of the desktop that a test must be able to
 // answer itself (a modal message box or input box would block an unattended test run).
 #pragma once
+#include "logic/memory_room.h"
+
 #include <QString>
 #include <functional>
 
@@ -20,6 +22,7 @@ struct Hooks {
     std::function<void()> yield;
     std::function<void(bool busy)> busyPointer;
     std::function<void()> endProgram;
+    std::function<MemoryRoom()> memoryRoom;
 };
 
 // The hooks in force; tests replace members and restore them with installDefaults().
@@ -35,6 +38,8 @@ void beep();
 void yieldEvents();
 // Ends the program: its event loop returns as soon as the running handler has unwound.
 void endProgram();
+// The memory the program may still take (the system's and its cgroup's figures).
+MemoryRoom memoryRoom();
 
 // Holds the application-wide busy pointer for its lifetime, on every way out of a scope.
 class BusyPointer {

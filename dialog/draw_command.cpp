@@ -4,7 +4,9 @@
 #include "threed.h"
 #include "core/app_state.h"
 #include "core/platform.h"
+#include "logic/memory_room.h"
 #include "logic/number_text.h"
+#include "logic/row_pipeline.h"
 #include "render/module1.h"
 #include "render/window_host.h"
 #include "view/fractalform.h"
@@ -71,10 +73,19 @@ void runDrawCommand(Form1 &dialog)
                            + QString::number(n));
     saveView(n);
 
-    window->setClientPixels(App.ImageSize, App.ImageSize);
-    if (window->backingImage().isNull()) {
-        platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter får inte plats i minnet.")
-                                 .arg(App.ImageSize));
+    // The image (and the rows counted ahead) must fit in the memory the program may still take:
+    // an image the system only pretends to have would bring the out-of-memory killer later, and
+    // every window drawn so far would be lost with it.
+    const int threads = RowPipeline::defaultThreads();
+    const int64_t needed = drawingBytes(App.ImageSize, RowPipeline::windowFor(App.ImageSize, threads));
+    const bool fits = fitsInMemory(needed, platform::memoryRoom());
+    if (fits)
+        window->setClientPixels(App.ImageSize, App.ImageSize);
+    if (!fits || window->backingImage().isNull()) {
+        platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter behöver %2 MB och får inte plats i minnet: "
+                                            "det finns inte tillräckligt med ledigt minne.")
+                                 .arg(App.ImageSize)
+                                 .arg((needed + (1 << 20) - 1) >> 20));
         window->setClientPixels(1, 1);
         App.Drawing = False;
         button->setCaption(QStringLiteral("RITA FRACTAL"));

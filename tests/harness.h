@@ -25,6 +25,7 @@ struct Harness {
     QStringList inputTitles;
     std::deque<platform::InputAnswer> answers;          // given to the input box in turn
     std::function<void(int yieldNumber)> duringYield;    // runs inside every yield
+    MemoryRoom memory;                                   // what the memory check is told (nothing known)
     MDIForm1 *main = nullptr;
 
     explicit Harness(bool start = true)
@@ -47,6 +48,7 @@ struct Harness {
             busyPeak = std::max(busyPeak, busyDepth);
         };
         h.endProgram = [this] { ++ends; };
+        h.memoryRoom = [this] { return memory; };
         h.yield = [this] {
             ++yields;
             QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The window-free logic: the number reader, the palette table reader, the colour maps and the
 // row pipeline. No window is started here.
 #include "logic/colour_map.h"
+#include "logic/memory_room.h"
 #include "logic/number_text.h"
 #include "logic/palette_table.h"
 #include "logic/row_pipeline.h"
@@ -9,7 +10,12 @@
 #include <atomic>
 #include <system_error>
 #include <cmath>
+#include <map>
 #include <vector>
+
+// A file system of a few files, for the memory figures.
+using FakeFiles = std::map<std::string, std::string>;
+Q_DECLARE_METATYPE(FakeFiles)
 
 class TestLogic : public QObject {
     Q_OBJECT
@@ -210,6 +216,85 @@ private slots:
                 QCOMPARE(counts[0], r);
             pipeline.release(r);
         }
+    }
+
+    // The memory the program may still take, from the files the system and its cgroup keep. A
+    // file that cannot be read or makes no sense leaves only the other figure; with neither, the
+    // drawing goes ahead.
+    void memoryRoom_data()
+    {
+        using Files = FakeFiles;
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<qint64>("needed");
+        QTest::addColumn<bool>("fits");
+        const std::string meminfo8G = "MemTotal: 16000000 kB\nMemFree: 1000 kB\nMemAvailable:    8388608 kB\n";
+        const std::string meminfo200M = "MemTotal: 16000000 kB\nMemAvailable: 204800 kB\n";
+        const std::string v2 = "0::/user.slice/app.scope\n";
+        const std::string base = "/sys/fs/cgroup/user.slice/app.scope/";
+        const qint64 image9999 = drawingBytes(9999, 16);
+        QTest::newRow("fits: 8 GB free, no cgroup limit")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "max\n"}, {base + "memory.current", "5000000\n"}}
+            << image9999 << true;
+        QTest::newRow("not by the system's figure")
+            << Files{{"/proc/meminfo", meminfo200M}, {"/proc/self/cgroup", v2}} << image9999 << false;
+        QTest::newRow("not by the cgroup's figure: 300 MB limit")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "314572800\n"}, {base + "memory.current", "52428800\n"}}
+            << image9999 << false;
+        QTest::newRow("a small image fits the same cgroup")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "314572800\n"}, {base + "memory.current", "52428800\n"}}
+            << qint64(drawingBytes(300, 16)) << true;
+        QTest::newRow("an ancestor's limit is the tighter")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "max"}, {base + "memory.current", "1"},
+                     {"/sys/fs/cgroup/user.slice/memory.max", "314572800"},
+                     {"/sys/fs/cgroup/user.slice/memory.current", "104857600"}}
+            << image9999 << false;
+        QTest::newRow("version 1 memory controller")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "5:cpu,cpuacct:/x\n4:memory:/box\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "314572800\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "0\n"}}
+            << image9999 << false;
+        QTest::newRow("version 1 without a limit")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "4:memory:/box\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "9223372036854771712\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "1000\n"}}
+            << image9999 << true;
+        QTest::newRow("meminfo unreadable: the cgroup's figure alone")
+            << Files{{"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}, {base + "memory.current", "0"}}
+            << image9999 << false;
+        QTest::newRow("meminfo malformed: the cgroup's figure alone")
+            << Files{{"/proc/meminfo", "MemAvailable: lots kB\n"}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "max"}, {base + "memory.current", "0"}}
+            << image9999 << true;
+        QTest::newRow("memory.max malformed: the system's figure alone")
+            << Files{{"/proc/meminfo", meminfo200M}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "-5"}, {base + "memory.current", "0"}}
+            << image9999 << false;
+        QTest::newRow("neither figure: goes ahead") << Files{} << image9999 << true;
+    }
+    void memoryRoom()
+    {
+        QFETCH(FakeFiles, files);
+        QFETCH(qint64, needed);
+        QFETCH(bool, fits);
+        const MemoryRoom room = readMemoryRoom([&](const std::string &path) -> std::optional<std::string> {
+            const auto found = files.find(path);
+            return found == files.end() ? std::nullopt : std::optional(found->second);
+        });
+        QCOMPARE(fitsInMemory(needed, room), fits);
+    }
+
+    void memoryFigures()
+    {
+        QCOMPARE(memAvailableBytes("MemAvailable:    1024 kB\n"), std::optional<int64_t>(1 << 20));
+        QCOMPARE(memAvailableBytes("MemFree: 5 kB\n"), std::nullopt);
+        QCOMPARE(cgroupRoomBytes("1000\n", "400\n"), std::optional<int64_t>(600));
+        QCOMPARE(cgroupRoomBytes("1000", "4000"), std::optional<int64_t>(0));   // over the limit already
+        QCOMPARE(cgroupRoomBytes("max\n", "400"), std::nullopt);
+        QCOMPARE(cgroupRoomBytes("12x", "400"), std::nullopt);
     }
 };
 

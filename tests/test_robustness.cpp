@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +216,67 @@ private slots:
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
 #endif
+    }
+
+    // A drawing whose image does not fit in the memory the program may still take is refused with
+    // a message before its image is made; every window drawn before stays as it was, and a
+    // drawing that fits goes ahead as usual.
+    void drawingThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<qint64>("systemFree");
+        QTest::addColumn<qint64>("cgroupFree");
+        QTest::newRow("by the system's figure") << qint64(200) << qint64(-1);
+        QTest::newRow("by the cgroup's figure") << qint64(-1) << qint64(250);
+    }
+    void drawingThatDoesNotFitIsRefused()
+    {
+        QFETCH(qint64, systemFree);
+        QFETCH(qint64, cgroupFree);
+        Harness h;
+        App.ColorMode = 16;
+        h.draw(200);
+        const QImage first = h.window(1)->backingImage().copy();
+        if (systemFree >= 0)
+            h.memory.system = systemFree << 20;
+        if (cgroupFree >= 0)
+            h.memory.cgroup = cgroupFree << 20;
+        h.draw(9999);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].contains(QStringLiteral("9999 × 9999")) && QRegularExpression(QStringLiteral("behöver 3[89][0-9] MB")).match(h.messages[0]).hasMatch()
+                     && h.messages[0].contains(QStringLiteral("inte tillräckligt med ledigt minne")),
+                 qPrintable(h.messages[0]));
+        QVERIFY(h.window(2)->backingImage().width() <= 1);   // no 9999 x 9999 image was made
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+        QCOMPARE(h.window(1)->backingImage(), first);
+        // The same room holds a 300 x 300 drawing, drawn as ever.
+        h.draw(300);
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.window(3)->backingImage().size(), QSize(300, 300));
+        QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
+    }
+
+    // A closed window gives its picture's memory back to the system at once.
+    void closedWindowGivesItsMemoryBack()
+    {
+        const auto residentMiB = [] {
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            statm.open(QIODevice::ReadOnly);
+            return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1048576.0;
+        };
+        Harness h;
+        App.ColorMode = 1;
+        h.draw(4000);   // 61 MiB of picture
+        QCOMPARE(h.window(1)->backingImage().size(), QSize(4000, 4000));
+        const double drawn = residentMiB();
+        h.window(1)->close();
+        QVERIFY(h.window(1)->isClosed());
+        QVERIFY(h.window(1)->backingImage().isNull());
+        QCOMPARE(h.window(1)->Tag, QStringLiteral("1"));   // the window and its saved view stay
+        QCOMPARE(App.SavedViews[1][1], -2.5);
+        const double closed = residentMiB();
+        qInfo("resident memory: %.0f MiB with the 4000 x 4000 window, %.0f MiB after closing it", drawn, closed);
+        QVERIFY2(drawn - closed > 50, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(drawn).arg(closed)));
     }
 
     // A seeded random walk through everything a user can do, with the state checked after every

@@ -118,11 +118,8 @@ private slots:
                 h.main->ExitCmd->trigger();
         };
         h.draw(300);
-        const QImage &image = h.window(1)->backingImage();
-        const QRgb background = image.pixel(299, 299);
-        QVERIFY(image.pixel(0, 4) != background);
-        for (int c = 0; c < 300; ++c)
-            QCOMPARE(image.pixel(c, 5), background);
+        QCOMPARE(h.yields, 6);   // five rows and the closing window's own yield: no row after Exit
+        QVERIFY(h.window(1)->backingImage().isNull());   // closed: its picture's memory is given back
         QVERIFY(h.ends >= 1);
         QVERIFY(h.window(1)->isClosed());
         QVERIFY(!h.dialog()->isVisible());

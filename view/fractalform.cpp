@@ -243,6 +243,9 @@ void FractalForm::closeEvent(QCloseEvent *event)
         return;
     m_closing = false;
     m_closed = true;
+    // A closed window is never shown again: its picture's memory goes back to the system. Its
+    // object, number and saved view stay.
+    m_image = QImage();
     QMdiSubWindow::closeEvent(event);
     event->accept();
 }

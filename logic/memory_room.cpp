@@ -1,0 +1,119 @@
+#include "memory_room.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+constexpr int64_t kMargin = int64_t(64) << 20;   // for the windows, the libraries and the rest
+
+std::optional<int64_t> wholeNumber(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    int64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || text.empty() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// The cgroup's path and whether it is version 2 ("0::/path") or version 1's memory controller
+// ("4:memory:/path"); version 2 is taken where both are listed.
+std::optional<std::pair<std::string, bool>> cgroupOf(const std::string &procSelfCgroup)
+{
+    std::istringstream lines(procSelfCgroup);
+    std::optional<std::pair<std::string, bool>> found;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t first = line.find(':'), second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        if (path.empty() || path[0] != '/')
+            continue;
+        if (line.compare(0, first, "0") == 0 && controllers.empty())
+            return std::pair{path, true};
+        std::istringstream names(controllers);
+        for (std::string name; std::getline(names, name, ',');)
+            if (name == "memory")
+                found = std::pair{path, false};
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<int64_t> memAvailableBytes(const std::string &meminfo)
+{
+    std::istringstream lines(meminfo);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("MemAvailable:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(13));
+        std::string number, unit;
+        fields >> number >> unit;
+        const std::optional<int64_t> kb = wholeNumber(number);
+        if (!kb || unit != "kB" || *kb > (INT64_MAX >> 10))
+            return std::nullopt;
+        return *kb << 10;
+    }
+    return std::nullopt;
+}
+
+std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::string &usage)
+{
+    const std::optional<int64_t> max = wholeNumber(limit);   // "max" (no limit) reads as none
+    const std::optional<int64_t> used = wholeNumber(usage);
+    // Version 1 writes a number near 2^63 for "no limit".
+    if (!max || !used || *max >= (int64_t(1) << 62))
+        return std::nullopt;
+    return std::max<int64_t>(0, *max - *used);
+}
+
+MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
+{
+    MemoryRoom room;
+    if (const auto meminfo = readFile("/proc/meminfo"))
+        room.system = memAvailableBytes(*meminfo);
+
+    const auto self = readFile("/proc/self/cgroup");
+    const auto cgroup = self ? cgroupOf(*self) : std::nullopt;
+    if (!cgroup)
+        return room;
+    const auto &[path, v2] = *cgroup;
+    const std::string root = v2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/memory";
+    const char *limitFile = v2 ? "/memory.max" : "/memory.limit_in_bytes";
+    const char *usageFile = v2 ? "/memory.current" : "/memory.usage_in_bytes";
+    // The process's own cgroup and every one above it: the tightest room counts.
+    for (std::string dir = path;;) {
+        const std::string base = root + (dir == "/" ? "" : dir);
+        const auto limit = readFile(base + limitFile), usage = readFile(base + usageFile);
+        if (limit && usage)
+            if (const auto free = cgroupRoomBytes(*limit, *usage))
+                room.cgroup = room.cgroup ? std::min(*room.cgroup, *free) : *free;
+        if (dir == "/" || dir.empty())
+            break;
+        const size_t slash = dir.find_last_of('/');
+        dir = slash == 0 ? "/" : dir.substr(0, slash);
+    }
+    return room;
+}
+
+int64_t drawingBytes(int32_t side, int32_t rowsAhead)
+{
+    return int64_t(side) * side * 4 + int64_t(rowsAhead) * side * 4;
+}
+
+bool fitsInMemory(int64_t needed, const MemoryRoom &room)
+{
+    const int64_t wanted = needed + kMargin;
+    if (room.system && *room.system < wanted)
+        return false;
+    if (room.cgroup && *room.cgroup < wanted)
+        return false;
+    return true;
+}
