@@ -21,12 +21,13 @@ std::optional<int64_t> wholeNumber(std::string text)
     return value;
 }
 
-// The cgroup's path and whether it is version 2 ("0::/path") or version 1's memory controller
-// ("4:memory:/path"); version 2 is taken where both are listed.
+// The cgroup that holds the memory controller: version 1's "memory" line ("4:memory:/path") where
+// there is one (also on hybrid systems, where "0::/path" names a version 2 group without it),
+// otherwise version 2's ("0::/path"). The flag says version 2.
 std::optional<std::pair<std::string, bool>> cgroupOf(const std::string &procSelfCgroup)
 {
     std::istringstream lines(procSelfCgroup);
-    std::optional<std::pair<std::string, bool>> found;
+    std::optional<std::pair<std::string, bool>> unified;
     for (std::string line; std::getline(lines, line);) {
         const size_t first = line.find(':'), second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos)
@@ -35,14 +36,29 @@ std::optional<std::pair<std::string, bool>> cgroupOf(const std::string &procSelf
         const std::string path = line.substr(second + 1);
         if (path.empty() || path[0] != '/')
             continue;
-        if (line.compare(0, first, "0") == 0 && controllers.empty())
-            return std::pair{path, true};
+        if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+            unified = std::pair{path, true};
+            continue;
+        }
         std::istringstream names(controllers);
         for (std::string name; std::getline(names, name, ',');)
             if (name == "memory")
-                found = std::pair{path, false};
+                return std::pair{path, false};
     }
-    return found;
+    return unified;
+}
+
+// The page cache the kernel drops before it would kill anything: not counted as used.
+int64_t reclaimable(const std::optional<std::string> &memoryStat, bool v2)
+{
+    if (!memoryStat)
+        return 0;
+    const std::string key = v2 ? "inactive_file " : "total_inactive_file ";
+    std::istringstream lines(*memoryStat);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key, 0) == 0)
+            return wholeNumber(line.substr(key.size())).value_or(0);
+    return 0;
 }
 
 } // namespace
@@ -93,8 +109,10 @@ MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
         const std::string base = root + (dir == "/" ? "" : dir);
         const auto limit = readFile(base + limitFile), usage = readFile(base + usageFile);
         if (limit && usage)
-            if (const auto free = cgroupRoomBytes(*limit, *usage))
-                room.cgroup = room.cgroup ? std::min(*room.cgroup, *free) : *free;
+            if (const auto free = cgroupRoomBytes(*limit, *usage)) {
+                const int64_t withCache = *free + reclaimable(readFile(base + "/memory.stat"), v2);
+                room.cgroup = room.cgroup ? std::min(*room.cgroup, withCache) : withCache;
+            }
         if (dir == "/" || dir.empty())
             break;
         const size_t slash = dir.find_last_of('/');

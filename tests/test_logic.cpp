@@ -257,6 +257,17 @@ private slots:
                      {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "314572800\n"},
                      {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "0\n"}}
             << image9999 << false;
+        QTest::newRow("hybrid: version 1's memory controller, not the unified group")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "4:memory:/box\n1:cpu:/\n0::/\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "314572800\n"},
+                     {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "0\n"},
+                     {"/sys/fs/cgroup/memory.max", "max"}, {"/sys/fs/cgroup/memory.current", "0"}}
+            << image9999 << false;
+        QTest::newRow("page cache the kernel can drop counts as free")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "1073741824"}, {base + "memory.current", "1000000000"},
+                     {base + "memory.stat", "anon 1000\nfile 900000000\ninactive_file 800000000\n"}}
+            << image9999 << true;
         QTest::newRow("version 1 without a limit")
             << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "4:memory:/box\n"},
                      {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "9223372036854771712\n"},

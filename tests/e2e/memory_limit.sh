@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program in a memory cgroup of 300 MB: a 9999 x 9999 drawing (about 400 MB) brings the
+# message instead of the out-of-memory killer; the drawing made before stays on the screen as it
+# was, and a 300 x 300 drawing after the message is exact. Needs a memory cgroup it may create
+# (root, cgroup version 1 or 2); elsewhere it is skipped.
+source "$(dirname "$0")/rig.sh"
+PROBE=${PROBE:?the probe program}
+
+own=$(sed -n 's/^[0-9]*:memory:\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
+if [ -n "$own" ] && [ -w "/sys/fs/cgroup/memory$own" ]; then
+  CGROUP="/sys/fs/cgroup/memory$own/kvistra-e2e-$$"
+  mkdir "$CGROUP" || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
+  echo $((300 * 1024 * 1024)) >"$CGROUP/memory.limit_in_bytes"
+else
+  own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
+  parent="/sys/fs/cgroup${own%/}"
+  if [ -z "$own" ] || ! grep -qw memory "$parent/cgroup.subtree_control" 2>/dev/null; then
+    echo "SKIP: no memory cgroup this test may create"; exit 77
+  fi
+  CGROUP="$parent/kvistra-e2e-$$"
+  mkdir "$CGROUP" || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
+  echo $((300 * 1024 * 1024)) >"$CGROUP/memory.max"
+fi
+remove_cgroup() { [ -d "$CGROUP" ] && rmdir "$CGROUP" 2>/dev/null || true; }
+trap 'cleanup; remove_cgroup' EXIT
+
+start_x
+start_app
+echo "$APP_PID" >"$CGROUP/cgroup.procs"
+main=$(wait_window "$MAIN_TITLE")
+dialog=$(wait_window '^Zodirebrot Parametrar$')
+sleep 0.5
+menu=$(( $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^HEIGHT=//p') - 370 ))
+click_in "$dialog" $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
+wait_window '^     [0-9]+  sek$' >/dev/null
+read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
+
+click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+input=$(wait_window '^Kvistra$')
+sleep 0.3
+xdotool windowfocus --sync "$input" 2>/dev/null || true
+xdotool type "9999"
+xdotool key Return
+sleep 0.3
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # draw 9999 x 9999
+box=$(wait_window '^Kvistra$') || fail "no message"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program was ended"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the message box is still open"
+read -r jx jy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 changed"
+[ "$ix $iy" = "$jx $jy" ] || fail "window 1 moved from $ix,$iy to $jx,$jy"
+
+click_in "$dialog" $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
+click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+wait_image zodire 16 300 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the 300 x 300 drawing is not exact"
+peak=$(cat "$CGROUP/memory.max_usage_in_bytes" 2>/dev/null || cat "$CGROUP/memory.peak" 2>/dev/null || echo 0)
+click_in "$main" 150 9
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "exit status $status"
+echo "memory_limit: 9999 x 9999 refused with a message in a 300 MB cgroup (peak use $((peak / 1048576)) MB); window 1 unchanged; 300 x 300 exact"
