@@ -54,10 +54,13 @@ int32_t LoadPalette()
     // The file is read anew for every palette drawing, so a palette chosen between two drawings
     // applies to the next.
     QFile file(App.PaletteFile);
-    if (QFileInfo(App.PaletteFile).isDir())
+    const QFileInfo info(App.PaletteFile);
+    if (info.isDir())
         return paletteFailure(QStringLiteral("Det är en mapp, inte en fil."));
+    if (!info.exists())
+        return paletteFailure(QStringLiteral("Filen finns inte."));
     if (!file.open(QIODevice::ReadOnly))
-        return paletteFailure(file.errorString());
+        return paletteFailure(QStringLiteral("Filen kan inte läsas."));
     const QByteArray bytes = file.read(kPaletteFileBytes);
     if (!readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
                           App.Palette))
@@ -122,7 +125,7 @@ void scan(const ScanRecipe &recipe)
     if (recipe.paletteSteps) {
         const QImage picture(App.PaletteFile, "BMP");
         if (picture.isNull()) {
-            platform::messageBox(QStringLiteral("Palettfilen %1 kan inte visas som bild.").arg(App.PaletteFile));
+            paletteFailure(QStringLiteral("Filen är ingen bild."));
             endUnfinished();
             return;
         }

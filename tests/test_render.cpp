@@ -6,6 +6,7 @@
 #include "render/device_context.h"
 #include "render/module1.h"
 #include "core/program_dir.h"
+#include "logic/palette_list.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -267,25 +268,24 @@ private slots:
         QVERIFY(h.window(2)->backingImage().pixel(0, 0) != background);
     }
 
-    // Our nine palette files: each a 256-colour bitmap that loads as a palette and as a picture.
+    // Our nine palette files: each a 256-colour bitmap that loads as a palette and as a picture,
+    // and the loader reads exactly the colour table the picture carries.
     void ourPaletteFilesLoad()
     {
         Harness h;
-        const char *names[] = {"SMOOTH.DIB", "EARTH.DIB", "SEASKY.DIB", "GRADNTS.DIB", "SUN.DIB",
-                               "PALBLS.DIB", "TAMS.DIB",  "PALCOS.DIB", "GraaSkal.DIB"};
-        for (const char *name : names) {
-            App.PaletteFile = programDirectory() + QString::fromLatin1(name);
-            QVERIFY2(LoadPalette() == 0, name);
+        for (const PaletteListEntry &entry : kPaletteList) {
+            App.PaletteFile = programDirectory() + QString::fromLatin1(entry.file);
+            QVERIFY2(LoadPalette() == 0, entry.file);
             const QImage picture(App.PaletteFile, "BMP");
-            QVERIFY2(!picture.isNull(), name);
+            QVERIFY2(!picture.isNull(), entry.file);
             QCOMPARE(picture.format(), QImage::Format_Indexed8);
             QCOMPARE(picture.colorCount(), 256);
-            // Neighbouring entries run smoothly: no step larger than a band edge of the banded palette.
-            int largest = 0;
-            for (int i = 1; i < 256; ++i)
-                for (int k = 1; k <= 3; ++k)
-                    largest = std::max(largest, std::abs(App.Palette[i + 1][k] - App.Palette[i][k]));
-            QVERIFY2(largest <= 64, name);
+            for (int k = 1; k <= 256; ++k) {
+                const QRgb colour = picture.color(k - 1);
+                QCOMPARE(App.Palette[k][1], qRed(colour));
+                QCOMPARE(App.Palette[k][2], qGreen(colour));
+                QCOMPARE(App.Palette[k][3], qBlue(colour));
+            }
         }
         QVERIFY(h.messages.isEmpty());
     }

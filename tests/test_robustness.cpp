@@ -64,17 +64,19 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("tableReadable");   // the loader reads its 256 colours
         QTest::addColumn<bool>("draws");           // the file is usable after all
-        QTest::newRow("missing") << "missing.dib" << QByteArray() << false << false;
-        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false << false;
-        QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false << false;
-        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, 'B') << false << false;
-        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << true << false;
-        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false << false;
-        QTest::newRow("unreadable (symlink loop)") << "loop.dib" << QByteArray() << false << false;
-        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false << false;
+        QTest::addColumn<QString>("reason");       // the message's second line
+        const QString tooShort = QStringLiteral("Filen är för kort: ");
+        QTest::newRow("missing") << "missing.dib" << QByteArray() << false << false << "Filen finns inte.";
+        QTest::newRow("empty") << "empty.dib" << QByteArray("") << false << false << tooShort + "0 byte";
+        QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false << false << tooShort + "100 byte";
+        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, 'B') << false << false << tooShort + "1077 byte";
+        QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << true << false << "Filen är ingen bild.";
+        QTest::newRow("a folder") << "folder.dib" << QByteArray() << false << false << "Det är en mapp, inte en fil.";
+        QTest::newRow("symlink loop") << "loop.dib" << QByteArray() << false << false << "Filen finns inte.";
+        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false << false << tooShort;
         // A larger 16-colour bitmap has 1078 bytes and loads as a picture: its colour table and
         // the pixels after it are read as the 256 colours, as for any file.
-        QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true << true;
+        QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true << true << "";
     }
     void badPaletteFiles()
     {
@@ -82,6 +84,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, tableReadable);
         QFETCH(bool, draws);
+        QFETCH(QString, reason);
         const QString path = tmp.filePath(name);
         if (name == "folder.dib") {
             QDir().mkpath(path);
@@ -104,7 +107,8 @@ private slots:
         h.draw(100);
         QCOMPARE(h.messages.size(), draws ? 0 : 1);
         if (!draws) {
-            QVERIFY2(h.messages[0].contains(path), qPrintable(h.messages[0]));
+            QVERIFY2(h.messages[0].startsWith(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(path, reason)),
+                     qPrintable(h.messages[0]));
             QCOMPARE(h.window(2)->backingImage().pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
         }
         QCOMPARE(App.Drawing, int16_t(False));
@@ -129,7 +133,7 @@ private slots:
         Harness h;
         App.PaletteFile = path;
         QVERIFY(LoadPalette() < 0);
-        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages, QStringList{QStringLiteral("Palettfilen %1 kan inte användas.\nFilen kan inte läsas.").arg(path)});
     }
 
     void juliaTexts_data()
