@@ -45,9 +45,18 @@ constexpr const char *kJuliaRe[] = {"-.74543", "-.754", "-.744", "-.736", "-.756
 constexpr const char *kJuliaIm[] = {".11301", "0.049", "0.097", "0.097", "0.097", "0.097", "0.096990", "0.12",
                                     "0.113008", "0.9200", "0.043", "0.46", "0.043", "1.32", "1.67"};
 
-// Bold "MS Sans Serif" where the machine has it, otherwise the closest bold sans-serif.
+// Bold "MS Sans Serif" where the machine has it, otherwise a sans-serif of the same narrow
+// widths the design was laid out for (Arial's, which Liberation Sans and Nimbus Sans share): with
+// the wide default sans-serif, captions laid out with leading blanks slide out of their controls.
 QFont designFont(double points)
 {
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+        return true;
+    }();
+    (void)substituted;
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
@@ -226,6 +235,17 @@ void Form1::buildDesign()
     Shape2->hide();
     Shape1 = new ShapeMark(Panel3D1);
     place(Shape1, 600, 180, 195, 195);
+
+    // Every control carries its design name.
+    const std::pair<QObject *, const char *> names[] = {
+        {Panel3D1, "Panel3D1"}, {Text1, "Text1"}, {SSFrame2, "SSFrame2"}, {Combo1, "Combo1"},
+        {Option3D1, "Option3D1"}, {Option3D3, "Option3D3"}, {Option3D2, "Option3D2"}, {Option3D11, "Option3D11"},
+        {SSFrame1, "SSFrame1"}, {Option3D7, "Option3D7"}, {Option3D8, "Option3D8"}, {Option3D10, "Option3D10"},
+        {Combo3, "Combo3"}, {Combo2, "Combo2"}, {Command3D1, "Command3D1"}, {Frame3D2, "Frame3D2"},
+        {Option3D6, "Option3D6"}, {Option3D5, "Option3D5"}, {Option3D4, "Option3D4"}, {Label2, "Label2"},
+        {Label1, "Label1"}, {Image2, "Image2"}, {Image1, "Image1"}, {Shape2, "Shape2"}, {Shape1, "Shape1"}};
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
 
     Text1->raise();   // the help text, when shown, lies over the frames it shares space with
     Text1->installEventFilter(this);

@@ -80,7 +80,7 @@ void SSOption::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int mark = 13;
+    const int mark = kMarkSize;
     const QRect markRect(1, (height() - mark) / 2, mark, mark);
     painter.setPen(palette().color(QPalette::Dark));
     painter.setBrush(palette().color(QPalette::Base));
@@ -95,11 +95,11 @@ void SSOption::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     // Large captions keep their size and may run past the control: it clips them.
-    painter.drawText(rect().adjusted(mark + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text());
+    painter.drawText(rect().adjusted(kCaptionLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text());
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(mark + 3, 0, -1, -1));
+        painter.drawRect(rect().adjusted(kCaptionLeft - 2, 0, -1, -1));
     }
 }
 

@@ -32,6 +32,9 @@ private:
 class SSOption : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr int kMarkSize = 13;      // the round mark, at the left edge
+    static constexpr int kCaptionLeft = 16;   // where the caption starts, just past the mark
+
     explicit SSOption(const QString &caption, QWidget *parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }

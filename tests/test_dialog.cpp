@@ -9,7 +9,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QFontInfo>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -147,6 +153,64 @@ private slots:
         QCOMPARE(lines[8], QString(21, u' ') + QStringLiteral("Tryck Esc "));
         QCOMPARE(Form1::kHelpText.count(u'\n'), 9);
         QCOMPARE(Form1::kHelpText.count(u'\r'), 9);
+    }
+
+    // Every option shows enough of its caption to be told from its neighbours, measured with the
+    // font the program really gets (the design's point sizes, wider than some controls): the
+    // characters named here lie inside the control, whole or at least by the given share.
+    void captionsReadable_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("shown");   // the caption's first characters that must show
+        QTest::addColumn<double>("lastShare");   // how much of the last of them must show
+        QTest::newRow("Svart / Vit") << "Option3D1" << "Svart / Vit" << 1.0;
+        QTest::newRow("256") << "Option3D3" << "25" << 1.0;
+        QTest::newRow("16") << "Option3D2" << "1" << 0.75;
+        QTest::newRow("Palette 256") << "Option3D11" << "Palet" << 1.0;
+        QTest::newRow("200") << "Option3D7" << "200" << 1.0;
+        QTest::newRow("300") << "Option3D8" << "300" << 1.0;
+        QTest::newRow("user size") << "Option3D10" << "Användare" << 1.0;
+        QTest::newRow("X2") << "Option3D4" << "X2" << 0.6;
+        QTest::newRow("X4") << "Option3D5" << "X4" << 0.6;
+        QTest::newRow("X8") << "Option3D6" << "X8" << 0.45;
+    }
+    void captionsReadable()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, shown);
+        QFETCH(double, lastShare);
+        Harness h;
+        auto *control = h.dialog()->findChild<SSOption *>(option);
+        QVERIFY(control);
+        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Liberation Sans"));
+        const QString caption = control->caption();
+        const qsizetype first = caption.indexOf(shown);
+        QVERIFY(first >= 0);
+        const QFontMetricsF metrics(control->font());
+        const qsizetype last = first + shown.size() - 1;
+        const double lastStart = SSOption::kCaptionLeft + metrics.horizontalAdvance(caption.left(last));
+        const double lastEnd = SSOption::kCaptionLeft + metrics.horizontalAdvance(caption.left(last + 1));
+        const double share = std::clamp((control->width() - lastStart) / (lastEnd - lastStart), 0.0, 1.0);
+        QVERIFY2(share >= lastShare, qPrintable(QStringLiteral("%1 of \"%2\" shows in %3 pixels")
+                                                    .arg(share, 0, 'f', 2).arg(caption.at(last)).arg(control->width())));
+    }
+
+    // Each of the help text's nine lines fits the box's width, so the box shows them all.
+    void helpTextLinesFit()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        f->Info->trigger();
+        QTextDocument *document = f->Text1->document();
+        QCOMPARE(document->blockCount(), 10);
+        QCoreApplication::processEvents();   // lays the text out at the box's width
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(QStringLiteral("\"%1\" wraps").arg(block.text())));
+        // The ninth line, which says how to close the text, is in view.
+        const QTextCursor ninth(document->findBlockByNumber(8));
+        QCOMPARE(ninth.block().text().trimmed(), QStringLiteral("Tryck Esc"));
+        QVERIFY(f->Text1->cursorRect(ninth).bottom() <= f->Text1->viewport()->height());
     }
 
     void helpTextShowsAndHides()
