@@ -1,5 +1,6 @@
 #include "draw_command.h"
 
+#include "choice_box.h"
 #include "form1.h"
 #include "threed.h"
 #include "core/app_state.h"
@@ -11,7 +12,6 @@
 #include "render/window_host.h"
 #include "view/fractalform.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 
 namespace {
@@ -40,6 +40,9 @@ Renderer rendererFor(int32_t kind, int32_t colourMode)
 
 void runDrawCommand(Form1 &dialog)
 {
+    // A press that was queued behind Exit or the closing of the windows starts nothing.
+    if (dialog.isUnloaded())
+        return;
     SSCommand *button = dialog.Command3D1;
     // The caption is the command's state.
     if (button->caption() == QStringLiteral("STOP")) {

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "choice_box.h"
 #include "draw_command.h"
 #include "threed.h"
 #include "core/app_state.h"
@@ -11,7 +12,6 @@
 #include "logic/palette_list.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +105,10 @@ protected:
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window)
+// A dialog that cannot be resized carries no maximise button.
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     buildDesign();
 }
@@ -137,6 +140,7 @@ void Form1::buildDesign()
     const QColor tooltip = palette().color(QPalette::ToolTipBase);
     setColours(Text1, kNavy, &tooltip);
     Text1->setPlainText(kHelpText);
+    Text1->setTabChangesFocus(true);   // Tab moves on, as in any multi-line text box of the design
     Text1->hide();
     setTabIndex(Text1, 20);
 
@@ -153,11 +157,17 @@ void Form1::buildDesign()
     };
     SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75, 14);
 
-    Combo1 = new QComboBox(SSFrame2);
-    Combo1->setEditable(true);
+    Combo1 = new ChoiceBox(SSFrame2);
     place(Combo1, 1800, 780, 1755, 360);
     Combo1->setFont(designFont(9.75));
     setColours(Combo1, kNavy, &kLightGrey);
+    {
+        // Disabled, the list looks disabled: grey text.
+        QPalette palette = Combo1->palette();
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        Combo1->setPalette(palette);
+    }
     Combo1->setEditText(QStringLiteral("Smooth"));
     Combo1->setEnabled(false);
     setTabIndex(Combo1, 19);
@@ -179,8 +189,7 @@ void Form1::buildDesign()
     Option3D7->setChecked(true);
 
     const auto juliaBox = [this](const char *text, int top, int tab) {
-        auto *box = new QComboBox(Panel3D1);
-        box->setEditable(true);
+        auto *box = new ChoiceBox(Panel3D1);
         place(box, 2460, top, 1395, 315);
         setColours(box, kNavy, &kPaleYellow);
         box->setEditText(QString::fromUtf8(text));
@@ -247,6 +256,15 @@ void Form1::buildDesign()
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
 
+    // What assistive tools read: the frames by their captions, the thumbnails by the fractal they
+    // choose, and the marks by which fractal is chosen.
+    for (SSFrame *frame : {SSFrame1, SSFrame2, Frame3D2})
+        frame->setAccessibleName(frame->caption());
+    Image1->setAccessibleName(QStringLiteral("Zodirebrot"));
+    Image2->setAccessibleName(QStringLiteral("Julia"));
+    Shape1->setAccessibleName(QStringLiteral("Zodirebrot vald"));
+    Shape2->setAccessibleName(QStringLiteral("Julia vald"));
+
     Text1->raise();   // the help text, when shown, lies over the frames it shares space with
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
@@ -268,12 +286,13 @@ void Form1::buildDesign()
     connect(Option3D4, &SSOption::Click, this, &Form1::Option3D4_Click);
     connect(Option3D5, &SSOption::Click, this, &Form1::Option3D5_Click);
     connect(Option3D6, &SSOption::Click, this, &Form1::Option3D6_Click);
-    connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
-    connect(Combo2, &QComboBox::activated, this, &Form1::Combo2_Click);
-    connect(Combo3, &QComboBox::activated, this, &Form1::Combo3_Click);
+    connect(Combo1, &ChoiceBox::chosen, this, &Form1::Combo1_Click);
+    connect(Combo2, &ChoiceBox::chosen, this, &Form1::Combo2_Click);
+    connect(Combo3, &ChoiceBox::chosen, this, &Form1::Combo3_Click);
 
     // To the right of the main window: the client area's top-left corner at (10545, 2475) twips.
-    move(twipsX(10545), qMax(0, twipsY(2475) - menuHeight));
+    // The client area is placed, not the frame, so a window manager's title bar goes above it.
+    setGeometry(twipsX(10545), qMax(0, twipsY(2475) - menuHeight), width(), height());
 }
 
 void Form1::Form_Load()
@@ -342,6 +361,8 @@ void Form1::Option3D6_Click() { App.ZoomFactor = 8; }
 
 void Form1::Option3D10_Click()
 {
+    if (m_unloaded)
+        return;   // a click queued behind Exit opens nothing
     // Asked again on every click, also when the option is already chosen.
     const platform::InputAnswer answer = platform::inputBox(kUserSizePrompt, QStringLiteral("Kvistra"));
     const int32_t size = userImageSize(answer.accepted ? answer.text : QString());

@@ -3,7 +3,7 @@
 #pragma once
 #include <QWidget>
 
-class QComboBox;
+class ChoiceBox;
 class QLabel;
 class QMenuBar;
 class QAction;
@@ -26,11 +26,11 @@ public:
     SSPanel *Panel3D1;
     QPlainTextEdit *Text1;
     SSFrame *SSFrame2;
-    QComboBox *Combo1;
+    ChoiceBox *Combo1;
     SSOption *Option3D1, *Option3D3, *Option3D2, *Option3D11;
     SSFrame *SSFrame1;
     SSOption *Option3D7, *Option3D8, *Option3D10;
-    QComboBox *Combo3, *Combo2;
+    ChoiceBox *Combo3, *Combo2;
     SSCommand *Command3D1;
     SSFrame *Frame3D2;
     SSOption *Option3D6, *Option3D5, *Option3D4;

@@ -1,5 +1,6 @@
 #include "threed.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -114,6 +115,15 @@ void SSCommand::setCaption(const QString &caption)
 {
     setText(caption);
     repaint();   // shown at once, also while a drawing holds the interface between yields
+}
+
+void SSCommand::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SSCommand::paintEvent(QPaintEvent *)

@@ -63,4 +63,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 };

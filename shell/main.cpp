@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,13 @@ int main(int argc, char *argv[])
         std::fputs("Kvistra: no display is available (DISPLAY is not set); start it on a desktop.\n", stderr);
         return 1;
     }
+    // The design places two top-level windows side by side, which a Wayland desktop does not let
+    // a program do: where an X server is at hand too (XWayland), use it, unless the user chose.
+    bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i)
+        platformChosen = platformChosen || std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0;
+    if (!platformChosen && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     MDIForm1 main;
     main.MDIForm_Load();

@@ -28,9 +28,9 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiA
 
     // The client area (the workspace below the menu bar) is 9480 x 9885 twips, its top-left
     // corner 60 twips from the left and 885 from the top of the screen.
+    // The client area is placed, not the frame, so a window manager's title bar goes above it.
     const int menuHeight = menuBar()->sizeHint().height();
-    resize(twipsX(9480), twipsY(9885) + menuHeight);
-    move(twipsX(60), qMax(0, twipsY(885) - menuHeight));
+    setGeometry(twipsX(60), qMax(0, twipsY(885) - menuHeight), twipsX(9480), twipsY(9885) + menuHeight);
 }
 
 MDIForm1::~MDIForm1()

@@ -1,6 +1,7 @@
 // A started program for widget tests: the real main window and dialog, offscreen, with the
 // platform's modal boxes, beep, busy pointer and program end answered here.
 #pragma once
+#include "dialog/choice_box.h"
 #include "dialog/form1.h"
 #include "core/app_state.h"
 #include "shell/mdiform1.h"

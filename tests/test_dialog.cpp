@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QApplication>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QTest>
@@ -358,6 +359,187 @@ private slots:
         emit chosen->activated(position);
         QCOMPARE(paired->currentText(), other);
         QCOMPARE(paired->currentIndex(), pairedIndex);   // only the text changes
+    }
+
+    // Typing into the boxes keeps what was typed: no completion, no new entry, no pairing and no
+    // palette choice, whether the typing ends with Return or by leaving the box. Keys are typed
+    // as a user types them; the drawing shows what was read.
+    void typedTextIsKept_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("withReturn");
+        QTest::newRow("0.1 into the imaginary part, Return") << "Combo3" << "0.1" << true;
+        QTest::newRow("0.1 into the imaginary part, leaving") << "Combo3" << "0.1" << false;
+        QTest::newRow("-.9 (an entry) into the real part, Return") << "Combo2" << "-.9" << true;
+        QTest::newRow("-.9 (an entry) into the real part, leaving") << "Combo2" << "-.9" << false;
+        QTest::newRow("-0.8 into the real part, Return") << "Combo2" << "-0.8" << true;
+    }
+    void typedTextIsKept()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, withReturn);
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        QApplication::setActiveWindow(f);   // focus moves, and leaves a box, only in the active window
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Image2_Click();
+        ChoiceBox *edited = f->findChild<ChoiceBox *>(box);
+        ChoiceBox *other = edited == f->Combo2 ? f->Combo3 : f->Combo2;
+        const QString otherText = other->currentText();
+        edited->setFocus();
+        QTest::keyClick(edited, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edited, Qt::Key_Backspace);
+        QTest::keyClicks(edited, typed);
+        if (withReturn)
+            QTest::keyClick(edited, Qt::Key_Return);
+        QVERIFY(edited->hasFocus());
+        f->Command3D1->setFocus();   // leaving the box
+        QVERIFY(!edited->hasFocus());
+        QCOMPARE(edited->currentText(), typed);
+        QCOMPARE(other->currentText(), otherText);
+        QCOMPARE(edited->count(), 15);
+        QCOMPARE(other->count(), 15);
+        App.ColorMode = 1;
+        h.draw(100);
+        QCOMPARE(App.JuliaRe, readNumber(f->Combo2->currentText()));
+        QCOMPARE(App.JuliaIm, readNumber(f->Combo3->currentText()));
+        QCOMPARE(edited == f->Combo2 ? App.JuliaRe : App.JuliaIm, readNumber(typed));
+    }
+
+    // "-1" and "0" typed into the two boxes draw c = -1 + 0i.
+    void typedConstantIsDrawn()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        f->Image2_Click();
+        for (auto [box, text] : {std::pair{f->Combo2, "-1"}, std::pair{f->Combo3, "0"}}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        f->Command3D1->setFocus();
+        App.ColorMode = 1;
+        h.draw(100);
+        QCOMPARE(App.JuliaRe, -1.0);
+        QCOMPARE(App.JuliaIm, 0.0);
+        QCOMPARE(App.XMin, -0.5);   // the start-up view moved to the square around -c
+    }
+
+    // An entry chosen from the list pairs: the arrow keys on the closed box choose.
+    void arrowKeysChooseAndPair()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        f->Image2_Click();
+        f->Combo2->setFocus();
+        QTest::keyClick(f->Combo2, Qt::Key_Down);
+        QCOMPARE(f->Combo2->currentText(), QStringLiteral("-.754"));
+        QCOMPARE(f->Combo3->currentText(), QStringLiteral("0.049"));
+    }
+
+    // Text typed into the palette list and Return: no new entry, no palette chosen.
+    void paletteListKeepsItsEntries()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        f->Option3D11->click();
+        const QString chosen = App.PaletteFile;
+        f->Combo1->setFocus();
+        QTest::keyClick(f->Combo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->Combo1, QStringLiteral("Foo"));
+        QTest::keyClick(f->Combo1, Qt::Key_Return);
+        f->Command3D1->setFocus();
+        QCOMPARE(f->Combo1->count(), 9);
+        QCOMPARE(App.PaletteFile, chosen);
+        QTest::keyClick(f->Combo1, Qt::Key_Down);   // nothing focused there: the list is unchanged
+        f->Combo1->setFocus();
+        f->Combo1->setCurrentIndex(0);
+        QTest::keyClick(f->Combo1, Qt::Key_Down);
+        QCOMPARE(App.PaletteFile, programDirectory() + "EARTH.DIB");
+    }
+
+    // The palette list shows navy on light grey, and greyed text while it is disabled.
+    void paletteListLooksDisabled()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        const QPalette palette = f->Combo1->palette();
+        QCOMPARE(palette.color(QPalette::Active, QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(palette.color(QPalette::Active, QPalette::Base), QColor(192, 192, 192));
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text), QColor(128, 128, 128));
+        QVERIFY(!f->Combo1->isEnabled());
+    }
+
+    // Return and keypad Enter press the focused draw button, as Space does.
+    void returnPressesTheDrawButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void returnPressesTheDrawButton()
+    {
+        QFETCH(int, key);
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        App.ImageSize = 100;
+        f->Command3D1->setFocus();
+        QTest::keyClick(f->Command3D1, Qt::Key(key));
+        QCOMPARE(App.WindowCount, 1);
+        QCOMPARE(f->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
+    }
+
+    // Tab in the shown help text moves the focus on; Esc still hides the text.
+    void tabLeavesTheHelpText()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        f->activateWindow();
+        f->Info->trigger();
+        QVERIFY(f->Text1->hasFocus() || QApplication::focusWidget() == f->Text1 || f->focusWidget() == f->Text1);
+        const QString text = f->Text1->toPlainText();
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        QCOMPARE(f->Text1->toPlainText(), text);
+        QVERIFY(f->focusWidget() != f->Text1);
+    }
+
+    // Input queued behind Exit runs no handler: a draw press starts nothing, a click on the user
+    // size asks nothing.
+    void inputAfterExitRunsNothing()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        h.main->ExitCmd->trigger();
+        h.press();
+        f->Option3D10->click();
+        QCOMPARE(App.WindowCount, 0);
+        QVERIFY(h.inputTitles.isEmpty());
+    }
+
+    // The dialog, which cannot be resized, carries no maximise button; assistive tools read the
+    // frames, the thumbnails and the marks by name.
+    void desktopWindowAndNames()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        QVERIFY(!(f->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(f->SSFrame1->accessibleName(), QStringLiteral("Storlek för Ny Fractal"));
+        QCOMPARE(f->SSFrame2->accessibleName(), QStringLiteral("Välj Färg för Fractal"));
+        QCOMPARE(f->Frame3D2->accessibleName(), QStringLiteral("ZOOM  faktor vid mus zoom    Klick"));
+        QCOMPARE(f->Image1->accessibleName(), QStringLiteral("Zodirebrot"));
+        QCOMPARE(f->Image2->accessibleName(), QStringLiteral("Julia"));
+        QVERIFY(!f->Shape1->accessibleName().isEmpty() && f->Shape1->accessibleName() != f->Shape2->accessibleName());
     }
 
     void userSize_data()

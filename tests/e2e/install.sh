@@ -52,7 +52,7 @@ for f in ./usr/bin/kvistra ./usr/libexec/kvistra/Kvistra ./usr/libexec/kvistra/l
   grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6gui6 libqt6core6 libhwy1; do
+for d in libqt6widgets6 libqt6gui6 libqt6core6 libhwy1 fonts-liberation2; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d"
 done
 # lintian judges the package as Debian does: nothing at error or warning level.
