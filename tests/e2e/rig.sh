@@ -5,10 +5,12 @@ set -euo pipefail
 PROGRAM_DIR=${PROGRAM_DIR:?the program directory}
 WORK=$(mktemp -d)
 XVFB_PID=""
+WM_PID=""
 APP_PID=""
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
@@ -35,8 +37,17 @@ start_x() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset QT_QPA_PLATFORM
   # The server answers before anything is started on it.
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "the X server on $DISPLAY does not answer"
+  local answered=""
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && { answered=1; break; }; sleep 0.1; done
+  [ -n "$answered" ] || fail "the X server on $DISPLAY does not answer"
+  # A window manager, as on a desktop: title bars and frames around the top-level windows.
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
 }
 
 start_app() {
@@ -57,10 +68,10 @@ wait_window() {
 
 window_title() { xdotool getwindowname "$1"; }
 
-# The window's top-left corner on the screen as "X Y".
+# The top-left corner of the window's client area on the screen as "X Y". (xdotool adds the
+# frame's offset once more under a window manager; xwininfo reports where the client really is.)
 window_origin() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
 }
 
 # Clicks at (dx, dy) inside window $1.
