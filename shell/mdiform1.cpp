@@ -17,6 +17,9 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiA
     setWindowTitle(QString(31, u' ') + QStringLiteral("Fractal"));
     setWindowIcon(programIcon());
     m_workspace->setBackground(palette().brush(QPalette::Dark));   // the workspace colour
+    // Scroll bars as needed, so every part of every view window can be brought into view.
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_workspace);
 
     SaveCmd = menuBar()->addAction(QStringLiteral("Save"));

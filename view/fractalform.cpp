@@ -6,6 +6,7 @@
 #include "logic/number_text.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -46,17 +47,24 @@ protected:
     }
 
 private:
-    QPointF pixels(const QMouseEvent *event) const { return event->position() * devicePixelRatioF(); }
+    // Mouse positions in whole device pixels of the image: on a scaled screen they arrive as
+    // fractions, and the image pixel shown under the pointer is the one whose centre is nearest.
+    QPointF pixels(const QMouseEvent *event) const
+    {
+        const QPointF p = event->position() * devicePixelRatioF();
+        return QPointF(std::floor(p.x() + 0.5), std::floor(p.y() + 0.5));
+    }
     FractalForm *m_form;
 };
 
 FractalForm::FractalForm(QWidget *parent)
     : QMdiSubWindow(parent), m_canvas(new Canvas(this))
 {
-    // Closable and minimisable; the border is fixed, so the user cannot drag its edge, and there
-    // is no maximise button: the picture keeps its size.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Closable and minimisable; the border is fixed, so neither the user's mouse on its edge nor
+    // the window menu's size command resizes it, and there is no maximise button: the picture
+    // keeps its size.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Form2"));
     QPixmap none(16, 16);   // no icon of its own
@@ -64,7 +72,6 @@ FractalForm::FractalForm(QWidget *parent)
     setWindowIcon(QIcon(none));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(255, 0, 0));   // red foreground
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     setPalette(pal);
     setWidget(m_canvas);
     setClientPixels(twipsX(1995), twipsY(1995));
@@ -246,8 +253,20 @@ void FractalForm::closeEvent(QCloseEvent *event)
     // A closed window is never shown again: its picture's memory goes back to the system. Its
     // object, number and saved view stay.
     m_image = QImage();
+    QMdiArea *workspace = mdiArea();
+    const bool wasActive = workspace && workspace->activeSubWindow() == this;
     QMdiSubWindow::closeEvent(event);
     event->accept();
+    // The workspace activates none of its hidden windows: the topmost open one becomes active,
+    // as on any desktop.
+    if (wasActive) {
+        const QList<QMdiSubWindow *> windows = workspace->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if (*it != this && (*it)->isVisible()) {
+                workspace->setActiveSubWindow(*it);
+                break;
+            }
+    }
 }
 
 void FractalForm::changeEvent(QEvent *event)
