@@ -2,6 +2,9 @@
 #include "harness.h"
 
 #include <QMdiArea>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 class TestView : public QObject {
@@ -263,6 +266,70 @@ private slots:
         QCOMPARE(h.yields, 4);
         QCOMPARE(App.Drawing, int16_t(False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
+    }
+
+    // The view window keeps its size: a drag on its corner and the window menu's size command
+    // change nothing, and its client area is exactly the picture.
+    void windowKeepsItsSize()
+    {
+        Harness h;
+        h.draw(200);
+        FractalForm *w = h.window(1);
+        const QSize before = w->size();
+        const QPoint corner(w->width() - 2, w->height() - 2);
+        QTest::mousePress(w, Qt::LeftButton, {}, corner);
+        for (int step = 1; step <= 5; ++step) {
+            const QPointF to = corner + QPoint(20 * step, 20 * step);
+            QMouseEvent drag(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(w, &drag);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, corner + QPoint(100, 100));
+        QCOMPARE(w->size(), before);
+        for (QAction *action : w->systemMenu()->actions())
+            if (action->text().remove(u'&') == QStringLiteral("Size"))
+                QVERIFY(!action->isVisible() || !action->isEnabled());
+        QCOMPARE(w->widget()->size(), QSize(200, 200));
+        QCOMPARE(w->widget()->geometry().topLeft(), w->contentsRect().topLeft());
+        QCOMPARE(w->contentsRect().size(), QSize(200, 200));
+    }
+
+    // A drawing larger than the workspace can be scrolled into view, and the scroll bars go when
+    // everything fits.
+    void workspaceScrolls()
+    {
+        Harness h;
+        h.main->show();
+        h.draw(1000);
+        QCoreApplication::processEvents();
+        QScrollBar *across = h.workspace()->horizontalScrollBar(), *down = h.workspace()->verticalScrollBar();
+        QVERIFY(across->isVisible() && down->isVisible());
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        QCoreApplication::processEvents();
+        const QRect shown = h.workspace()->viewport()->rect();
+        const QRect window = h.window(1)->geometry();
+        QVERIFY2(shown.contains(window.bottomRight()), qPrintable(QStringLiteral("window ends at %1,%2, view is %3 x %4")
+                     .arg(window.right()).arg(window.bottom()).arg(shown.width()).arg(shown.height())));
+        across->setValue(0);
+        down->setValue(0);
+        h.main->resize(1400, 1400);   // large enough for the whole window
+        QCoreApplication::processEvents();
+        QVERIFY(!across->isVisible() && !down->isVisible());
+    }
+
+    // Closing the active window activates the topmost open one, which becomes current.
+    void closingActivatesTheTopmostOpenWindow()
+    {
+        Harness h;
+        h.main->show();
+        for (int i = 0; i < 3; ++i)
+            h.draw(100);
+        h.workspace()->setActiveSubWindow(h.window(2));
+        h.workspace()->setActiveSubWindow(h.window(3));
+        QCOMPARE(App.CurrentWindow, 3);
+        h.window(3)->close();
+        QCOMPARE(h.workspace()->activeSubWindow(), h.window(2));
+        QCOMPARE(App.CurrentWindow, 2);
     }
 
     void viewWindowDesign()
