@@ -3,6 +3,7 @@
 // Run with QT_SCALE_FACTOR set to 1, 1.25, 1.5 and 2.
 #include "harness.h"
 
+#include <QApplication>
 #include <QTest>
 #include <cmath>
 
@@ -50,8 +51,8 @@ private slots:
     }
 
     // A press, five moves of one point each and a release leave the picture byte for byte as
-    // drawn, at every zoom factor and size; the selection is centred on the device pixel under
-    // the pointer at the release.
+    // drawn, at every zoom factor and size. The release is where a real pointer would be, on a
+    // whole device pixel: the selection is centred on the image pixel shown there.
     void markerLeavesNoTrace_data()
     {
         QTest::addColumn<int>("zoom");
@@ -65,30 +66,54 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(int, size);
         Harness h;
-        App.ColorMode = 1;
+        h.main->show();
+        App.ColorMode = 16;
         h.draw(size);
         App.ZoomFactor = zoom;
         FractalForm *w = h.window(1);
-        const QImage drawn = w->backingImage().copy();
-        const double ratio = w->widget()->devicePixelRatioF();
         QWidget *canvas = w->widget();
+        QCoreApplication::processEvents();
+        const QImage drawn = w->backingImage().copy();
+        const double ratio = canvas->devicePixelRatioF();
+        const auto drag = [&](QPoint to) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(canvas, &move);
+        };
         QPoint at(canvas->width() / 2 - 3, canvas->height() / 3);
         QTest::mousePress(canvas, Qt::LeftButton, {}, at);
         QVERIFY(w->backingImage() != drawn);   // the marker shows
-        for (int step = 0; step < 5; ++step) {
-            at += QPoint(1, step % 2);
-            QTest::mouseMove(canvas, at);
-            QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton,
-                             Qt::LeftButton, {});
-            QApplication::sendEvent(canvas, &move);
-        }
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
+        for (int step = 0; step < 5; ++step)
+            drag(at += QPoint(1, step % 2));
+        // A point whose position in the window falls on a whole device pixel.
+        const QPoint corner = canvas->mapTo(canvas->window(), QPoint(0, 0));
+        QPoint end = at;
+        while (std::fmod((corner.x() + end.x()) * ratio, 1.0) != 0)
+            end.rx() += 1;
+        while (std::fmod((corner.y() + end.y()) * ratio, 1.0) != 0)
+            end.ry() += 1;
+        drag(end);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
         QVERIFY(w->backingImage() == drawn);
 
-        const double x = std::floor(at.x() * ratio + 0.5), y = std::floor(at.y() * ratio + 0.5);
-        const double dx = 3.0, dy = 3.0;   // the start-up view: -2.5 .. 0.5 by -1.5 .. 1.5
-        QCOMPARE(App.XMin, (x * dx / size + -2.5) - (dx / zoom / 2));
-        QCOMPARE(App.YMin, (y * dy / size + -1.5) - (dy / zoom / 2));
+        // The image pixel shown at that device pixel is the one the selection is centred on.
+        const QImage shown = canvas->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint device((corner.x() + end.x()) * ratio, (corner.y() + end.y()) * ratio);
+        bool found = false;
+        for (int x = 0; x < size && !found; ++x) {
+            for (int y = 0; y < size && !found; ++y) {
+                const double xMin = (x * 3.0 / size + -2.5) - (3.0 / zoom / 2);
+                const double yMin = (y * 3.0 / size + -1.5) - (3.0 / zoom / 2);
+                if (xMin == App.XMin && yMin == App.YMin) {
+                    found = true;
+                    QCOMPARE(shown.pixel(device) | 0xFF000000u, drawn.pixel(x, y) | 0xFF000000u);
+                    // and its neighbours are where they belong too
+                    QCOMPARE(shown.pixel(device + QPoint(3, 2)) | 0xFF000000u, drawn.pixel(x + 3, y + 2) | 0xFF000000u);
+                    QCOMPARE(shown.pixel(device - QPoint(2, 3)) | 0xFF000000u, drawn.pixel(x - 2, y - 3) | 0xFF000000u);
+                }
+            }
+        }
+        QVERIFY(found);
     }
 };
 

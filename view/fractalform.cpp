@@ -13,6 +13,19 @@
 #include <cmath>
 
 // The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
+//
+// On a screen scaled by a fraction (1.25, 1.5) the client area's corner may fall inside a device
+// pixel; the area then covers the device pixels from its corner rounded to the nearest whole
+// pixel. The image is painted from exactly that pixel (left to itself, a half-way corner left of
+// the screen's origin would put it a pixel off and cut its last column), and mouse positions are
+// measured from the same pixel.
+namespace {
+QPointF fraction(QPointF devicePosition)
+{
+    return devicePosition - QPointF(devicePosition.toPoint());   // toPoint() rounds as the coverage does
+}
+} // namespace
+
 class FractalForm::Canvas : public QWidget {
 public:
     explicit Canvas(FractalForm *form) : QWidget(form), m_form(form)
@@ -27,8 +40,10 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().color(QPalette::Base));
         QImage &image = m_form->m_image;
-        image.setDevicePixelRatio(devicePixelRatioF());
-        painter.drawImage(QPointF(0, 0), image);
+        const double ratio = devicePixelRatioF();
+        image.setDevicePixelRatio(ratio);
+        const QPointF corner = fraction(painter.deviceTransform().map(QPointF(0, 0)));
+        painter.drawImage(-corner / ratio, image);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -48,10 +63,13 @@ protected:
 
 private:
     // Mouse positions in whole device pixels of the image: on a scaled screen they arrive as
-    // fractions, and the image pixel shown under the pointer is the one whose centre is nearest.
+    // fractions of a device pixel from the client area's corner; counted from the whole pixel the
+    // image starts at, they are the image pixel under the pointer.
     QPointF pixels(const QMouseEvent *event) const
     {
-        const QPointF p = event->position() * devicePixelRatioF();
+        const double ratio = devicePixelRatioF();
+        const QPointF corner = fraction(QPointF(mapTo(window(), QPoint(0, 0))) * ratio);
+        const QPointF p = event->position() * ratio + corner;
         return QPointF(std::floor(p.x() + 0.5), std::floor(p.y() + 0.5));
     }
     FractalForm *m_form;
@@ -128,9 +146,11 @@ void FractalForm::setBackgroundPicture(const QImage &picture)
 
 void FractalForm::refreshRows(int first, int last)
 {
+    // One point more on either side: on a fractionally scaled screen the image starts up to a
+    // device pixel before the client area's own corner.
     const double ratio = devicePixelRatioOfCanvas();
-    const int top = int(std::floor(first / ratio));
-    const int bottom = int(std::ceil((last + 1) / ratio));
+    const int top = int(std::floor(first / ratio)) - 1;
+    const int bottom = int(std::ceil((last + 1) / ratio)) + 1;
     m_canvas->update(QRect(0, top, m_canvas->width(), bottom - top));
 }
 

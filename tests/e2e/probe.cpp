@@ -5,6 +5,7 @@
 // With PARTIAL=1 the image may be cut off by the screen and drawn only down to some row: it prints
 // "X Y DRAWN VISIBLE", the rows found drawn and the rows on the screen, and fails unless every
 // visible row below the drawn ones is still the window's white background.
+// With CORNER=N it looks for the image's bottom-right N x N pixels only.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
 #include "kernel/kernel_api.h"
 #include "render/declared_import.h"
@@ -48,21 +49,46 @@ int main(int argc, char **argv)
         for (int k = 1; k < 256; ++k)
             palette[k] = colourValue(table[4 * (k - 1) + 2], table[4 * (k - 1) + 1], table[4 * (k - 1)]);
     }
+    // The colour of image pixel (r, c), as the renderer draws it.
+    const auto pixelOf = [&](int r, int c) {
+        const double y = (y1 - y0) * r / (size - 1) + y0;
+        const double x = (x1 - x0) * c / (size - 1) + x0;
+        const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
+        const int32_t colour = mode == 1    ? (n == 64 ? kStandard16[0] : kStandard16[15])
+                             : mode == 256 ? palette[n % 256]
+                                           : kStandard16[n % 16];
+        return rgbOfColourValue(colour);
+    };
+    const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };
+
+    // With CORNER=N only the image's bottom-right N x N pixels are looked for (the rest may be
+    // scrolled out of view): prints where that corner block starts on the screen.
+    if (const int corner = qEnvironmentVariableIntValue("CORNER"); corner > 0) {
+        std::vector<QRgb> block(size_t(corner) * corner);
+        for (int r = 0; r < corner; ++r)
+            for (int c = 0; c < corner; ++c)
+                block[size_t(r) * corner + c] = pixelOf(size - corner + r, size - corner + c);
+        for (int y = 0; y + corner <= shot.height(); ++y)
+            for (int x = 0; x + corner <= shot.width(); ++x) {
+                bool all = true;
+                for (int r = 0; r < corner && all; ++r)
+                    for (int c = 0; c < corner && all; ++c)
+                        all = at(x + c, y + r) == block[size_t(r) * corner + c];
+                if (all) {
+                    std::printf("%d %d\n", x, y);
+                    return 0;
+                }
+            }
+        std::fprintf(stderr, "probe: the image's bottom-right %dx%d corner is not on the screen\n", corner, corner);
+        return 1;
+    }
+
     // Only the part of the image that can be on the screen.
     const int rows = std::min(size, shot.height()), cols = std::min(size, shot.width());
     std::vector<QRgb> expected(size_t(rows) * cols);
-    for (int r = 0; r < rows; ++r) {
-        const double y = (y1 - y0) * r / (size - 1) + y0;
-        for (int c = 0; c < cols; ++c) {
-            const double x = (x1 - x0) * c / (size - 1) + x0;
-            const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
-            const int32_t colour = mode == 1    ? (n == 64 ? kStandard16[0] : kStandard16[15])
-                                 : mode == 256 ? palette[n % 256]
-                                               : kStandard16[n % 16];
-            expected[size_t(r) * cols + c] = rgbOfColourValue(colour);
-        }
-    }
-    const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            expected[size_t(r) * cols + c] = pixelOf(r, c);
     if (qEnvironmentVariableIntValue("PARTIAL") == 1) {
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# View windows on a screen scaled by 1.25 with a window manager: a x8 selection dragged and
+# released leaves the picture pixel for pixel as drawn; a drag on the window's corner leaves its
+# size unchanged; the far corner of a 1000 x 1000 drawing scrolls into view pixel for pixel.
+source "$(dirname "$0")/rig.sh"
+PROBE=${PROBE:?the probe program}
+export QT_SCALE_FACTOR=1.25
+start_x
+start_app
+main=$(wait_window "$MAIN_TITLE")
+dialog=$(wait_window '^Zodirebrot Parametrar$')
+sleep 0.5
+read -r dx dy < <(window_origin "$dialog")
+# Design pixels (96 dpi) to screen pixels, inside the dialog's client area.
+scaled() { echo $(( ($1 * 5 + 2) / 4 )); }
+menu=$(( ($(xwininfo -id "$dialog" | awk '/Height:/ { print $NF }') * 4 + 2) / 5 - 370 ))
+click_dialog() { xdotool mousemove $((dx + $(scaled "$1"))) $((dy + $(scaled "$2"))) click 1; sleep 0.2; }
+
+click_dialog $((12 + 124)) $((menu + 320 + 20))                    # draw 200 x 200, black and white
+wait_window '^     [0-9]+  sek$' >/dev/null
+read -r ix iy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the drawing is not on the screen"
+
+# x8, then a press in the picture, five moves of one screen pixel, a release.
+click_dialog $((12 + 184 + 20)) $((menu + 260 + 24 + 11))
+xdotool mousemove $((ix + 101)) $((iy + 87)) mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5; do xdotool mousemove $((ix + 101 + step)) $((iy + 87 + step % 2)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.3
+read -r jx jy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the x8 selection left marks in the picture"
+[ "$ix,$iy" = "$jx,$jy" ] || fail "the picture moved"
+
+# A drag on the window's bottom-right corner.
+xdotool mousemove $((ix + 202)) $((iy + 202)) mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6; do xdotool mousemove $((ix + 202 + 15 * step)) $((iy + 202 + 15 * step)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.3
+read -r jx jy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the picture is gone after the corner drag"
+[ "$ix,$iy" = "$jx,$jy" ] || fail "the corner drag moved the picture"
+for probe in "$((ix + 212)) $((iy + 100))" "$((ix + 100)) $((iy + 212))"; do
+  [ "$(pixel_at $probe)" != "255,255,255" ] || fail "the window grew: white at $probe"
+done
+
+click_in "$main" "$(scaled 150)" "$(scaled 9)"                    # "Exit"
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "exit status $status"
+
+# Again from the start: a 1000 x 1000 drawing in sixteen colours (bands, so its corner is its
+# own) in the smaller workspace, scrolled to its far corner with the wheel and the scroll bar.
+start_app
+main=$(wait_window "$MAIN_TITLE")
+dialog=$(wait_window '^Zodirebrot Parametrar$')
+sleep 0.5
+click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))             # "     16   "
+click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))             # the user size option
+input=$(wait_window '^Kvistra$')
+sleep 0.3
+xdotool windowfocus --sync "$input" 2>/dev/null || true
+xdotool type "1000"
+xdotool key Return
+sleep 0.3
+click_dialog $((12 + 124)) $((menu + 320 + 20))
+wait_window '^     [0-9]+  sek$' >/dev/null
+read -r mx my < <(window_origin "$main")
+mw=$(xwininfo -id "$main" | awk '/Width:/ { print $NF }')
+mh=$(xwininfo -id "$main" | awk '/Height:/ { print $NF }')
+xdotool mousemove $((mx + 300)) $((my + 400))
+xdotool click --repeat 5 --delay 60 5                               # the wheel scrolls down
+sleep 0.3
+xdotool mousemove $((mx + mw - 7)) $((my + mh - 50))               # the vertical bar's trough
+xdotool click --repeat 12 --delay 60 1                              # page by page to the end
+xdotool mousemove $((mx + mw - 50)) $((my + mh - 7))               # the horizontal bar's trough
+xdotool click --repeat 12 --delay 60 1                              # page by page to the right
+sleep 0.5
+read -r cx cy < <(CORNER=120 wait_image zodire 16 1000 -2.5 0.5 -1.5 1.5) || fail "the far corner does not scroll into view"
+[ "$cx" -lt $((mx + mw)) ] && [ "$cy" -lt $((my + mh)) ] || fail "the corner found is outside the workspace"
+click_in "$main" "$(scaled 150)" "$(scaled 9)"                    # "Exit"
+status=$(wait_exit)
+[ "$status" = 0 ] || fail "exit status $status"
+echo "view_windows: at 1.25 the x8 marker leaves no trace, the corner drag changes nothing, the far corner of 1000 x 1000 scrolls into view at $cx,$cy"
