@@ -280,7 +280,11 @@ private slots:
         QCOMPARE(App.SavedViews[1][1], -2.5);
         const double closed = residentMiB();
         qInfo("resident memory: %.0f MiB with the 4000 x 4000 window, %.0f MiB after closing it", drawn, closed);
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine: the process does not shrink");
+#else
         QVERIFY2(drawn - closed > 50, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(drawn).arg(closed)));
+#endif
     }
 
     // A seeded random walk through everything a user can do, with the state checked after every
