@@ -9,8 +9,9 @@ PROBE=${PROBE:?the probe program}
 own=$(sed -n 's/^[0-9]*:memory:\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
 if [ -n "$own" ] && [ -w "/sys/fs/cgroup/memory$own" ]; then
   CGROUP="/sys/fs/cgroup/memory$own/kvistra-e2e-$$"
-  mkdir "$CGROUP" || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
-  echo $((300 * 1024 * 1024)) >"$CGROUP/memory.limit_in_bytes"
+  mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
+  echo $((300 * 1024 * 1024)) 2>/dev/null >"$CGROUP/memory.limit_in_bytes" \
+    || { rmdir "$CGROUP"; echo "SKIP: cannot limit a memory cgroup"; exit 77; }
 else
   own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
   parent="/sys/fs/cgroup${own%/}"
@@ -18,15 +19,19 @@ else
     echo "SKIP: no memory cgroup this test may create"; exit 77
   fi
   CGROUP="$parent/kvistra-e2e-$$"
-  mkdir "$CGROUP" || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
-  echo $((300 * 1024 * 1024)) >"$CGROUP/memory.max"
+  mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
+  echo $((300 * 1024 * 1024)) 2>/dev/null >"$CGROUP/memory.max" \
+    || { rmdir "$CGROUP"; echo "SKIP: cannot limit a memory cgroup"; exit 77; }
 fi
 remove_cgroup() { [ -d "$CGROUP" ] && rmdir "$CGROUP" 2>/dev/null || true; }
 trap 'cleanup; remove_cgroup' EXIT
 
 start_x
 start_app
-echo "$APP_PID" >"$CGROUP/cgroup.procs"
+if ! echo "$APP_PID" 2>/dev/null >"$CGROUP/cgroup.procs"; then
+  echo "SKIP: cannot move the program into the memory cgroup"
+  exit 77
+fi
 main=$(wait_window "$MAIN_TITLE")
 dialog=$(wait_window '^Zodirebrot Parametrar$')
 sleep 0.5
