@@ -88,9 +88,9 @@ constexpr ScanRecipe kJulia16{CountFunction::Julia, 256, ColourMap::Standard16, 
 constexpr ScanRecipe kJuliaPalette{CountFunction::Julia, 256, ColourMap::Palette, true};
 constexpr ScanRecipe kJuliaBW{CountFunction::Julia, 64, ColourMap::BlackWhite, false};
 
-int32_t colourOfCount(const ScanRecipe &recipe, int32_t n)
+int32_t recipeColour(const ScanRecipe &recipe, int32_t n)
 {
-    return ::colourOfCount(recipe.colours, n, recipe.limit, App.Palette);
+    return colourOfCount(recipe.colours, n, recipe.limit, App.Palette);
 }
 
 // The drawing ends without a finished image: nothing further is drawn, the button reads
@@ -160,9 +160,9 @@ void scan(const ScanRecipe &recipe)
     App.TargetDC = GetDC(window);
     std::vector<int32_t> colours(size_t(recipe.limit) + 1);
     for (int32_t n = 0; n <= recipe.limit; ++n)
-        colours[n] = colourOfCount(recipe, n);
+        colours[n] = recipeColour(recipe, n);
     scan.colourTable = colours.data();
-    scan.colourOf = [&recipe](int32_t n) { return colourOfCount(recipe, n); };
+    scan.colourOf = [&recipe](int32_t n) { return recipeColour(recipe, n); };
 
     const bool finished = runScan(scan, *window);
     App.Drawing = False;

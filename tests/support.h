@@ -3,7 +3,10 @@
 #include "render/declared_import.h"
 #include "view/fractalform.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <sys/resource.h>
 
 struct TestAccess {
     // A selection is in progress: the marker is drawn in invert mode.
@@ -34,3 +37,19 @@ private:
     DeclaredImport &m_import;
     QString m_saved;
 };
+
+// Caps this process's address space at what it uses now plus extraMiB: what is asked for beyond
+// that (an image, a thread's stack) cannot be had.
+inline void capAddressSpace(long extraMiB)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    long vmKb = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            vmKb = line.mid(7).trimmed().split(' ').first().toLong();
+    struct rlimit cap;
+    getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = rlim_t(vmKb + extraMiB * 1024) * 1024;
+    setrlimit(RLIMIT_AS, &cap);
+}

@@ -20,8 +20,21 @@
 #include <cmath>
 
 namespace {
+
 int px(int twips) { return int(std::lround(twips / 15.0)); }   // 96 dots per inch offscreen
+
+// Types text into a box as a user does: focus, select all, erase, the keys, and Return if asked.
+void typeInto(QWidget *box, const QString &text, bool withReturn)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    if (withReturn)
+        QTest::keyClick(box, Qt::Key_Return);
 }
+
+} // namespace
 
 class TestDialog : public QObject {
     Q_OBJECT
@@ -389,12 +402,7 @@ private slots:
         ChoiceBox *edited = f->findChild<ChoiceBox *>(box);
         ChoiceBox *other = edited == f->Combo2 ? f->Combo3 : f->Combo2;
         const QString otherText = other->currentText();
-        edited->setFocus();
-        QTest::keyClick(edited, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edited, Qt::Key_Backspace);
-        QTest::keyClicks(edited, typed);
-        if (withReturn)
-            QTest::keyClick(edited, Qt::Key_Return);
+        typeInto(edited, typed, withReturn);
         QVERIFY(edited->hasFocus());
         f->Command3D1->setFocus();   // leaving the box
         QVERIFY(!edited->hasFocus());
@@ -416,12 +424,8 @@ private slots:
         Form1 *f = h.dialog();
         f->show();
         f->Image2_Click();
-        for (auto [box, text] : {std::pair{f->Combo2, "-1"}, std::pair{f->Combo3, "0"}}) {
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(box, QString::fromLatin1(text));
-            QTest::keyClick(box, Qt::Key_Return);
-        }
+        typeInto(f->Combo2, QStringLiteral("-1"), true);
+        typeInto(f->Combo3, QStringLiteral("0"), true);
         f->Command3D1->setFocus();
         App.ColorMode = 1;
         h.draw(100);
@@ -451,10 +455,7 @@ private slots:
         f->show();
         f->Option3D11->click();
         const QString chosen = App.PaletteFile;
-        f->Combo1->setFocus();
-        QTest::keyClick(f->Combo1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(f->Combo1, QStringLiteral("Foo"));
-        QTest::keyClick(f->Combo1, Qt::Key_Return);
+        typeInto(f->Combo1, QStringLiteral("Foo"), true);
         f->Command3D1->setFocus();
         QCOMPARE(f->Combo1->count(), 9);
         QCOMPARE(App.PaletteFile, chosen);

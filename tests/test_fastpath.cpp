@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTest>
 #include <optional>
-#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -154,16 +153,7 @@ int cappedDrawing()
     const QImage plain = drawWith(false, 1, 16, 200, nullptr, 0);
     Harness h;
     App.ColorMode = 16;
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    long vmKb = 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            vmKb = line.mid(7).trimmed().split(' ').first().toLong();
-    struct rlimit cap;
-    getrlimit(RLIMIT_AS, &cap);
-    cap.rlim_cur = rlim_t(vmKb + 6 * 1024) * 1024;   // 6 MiB more than now: no thread stack fits
-    setrlimit(RLIMIT_AS, &cap);
+    capAddressSpace(6);   // no thread stack fits
     h.draw(200);
     const bool same = h.window(1)->backingImage() == plain;
     const bool clean = App.Drawing == False && h.messages.isEmpty()

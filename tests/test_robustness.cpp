@@ -200,16 +200,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             Harness h;
-            struct rlimit cap;
-            getrlimit(RLIMIT_AS, &cap);
-            QFile status(QStringLiteral("/proc/self/status"));
-            status.open(QIODevice::ReadOnly);
-            long vmKb = 0;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmSize:"))
-                    vmKb = line.mid(7).trimmed().split(' ').first().toLong();
-            cap.rlim_cur = rlim_t(vmKb + 200 * 1024) * 1024;   // 200 MiB more than now
-            setrlimit(RLIMIT_AS, &cap);
+            capAddressSpace(200);
             h.draw(9999);
             const bool told = h.messages.size() == 1 && h.messages[0].contains(QStringLiteral("9999"));
             const bool clean = App.Drawing == False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");

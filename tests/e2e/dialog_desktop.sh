@@ -6,16 +6,12 @@ source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
 start_x
 start_app
-main=$(wait_window "$MAIN_TITLE")
-dialog=$(wait_window '^Zodirebrot Parametrar$')
-sleep 0.5
+wait_windows
 
 # Client areas (96 dpi, 15 twips a pixel): the main window's workspace at (60, 885) twips, the
 # dialog's below its menu bar at (10545, 2475) twips.
 read -r mx my < <(window_origin "$main")
-read -r dx dy < <(window_origin "$dialog")
 main_menu=$(( $(xwininfo -id "$main" | awk '/Height:/ { print $NF }') - 659 ))
-menu=$(( $(xwininfo -id "$dialog" | awk '/Height:/ { print $NF }') - 370 ))
 [ "$mx,$((my + main_menu))" = "4,59" ] || fail "the main window's workspace is at $mx,$((my + main_menu)), not 4,59"
 [ "$dx,$((dy + menu))" = "703,165" ] || fail "the dialog's client area is at $dx,$((dy + menu)), not 703,165"
 
@@ -26,7 +22,7 @@ navy=$(convert "$WORK/sixteen.png" txt:- | awk -F'[(),]' 'NR > 1 && $3 < 80 && $
 
 # A click draws (and leaves the focus on the button); Return then draws the same image again in
 # a second window: with the first one painted over, the image is still found on the screen.
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the first drawing is not on the screen"
 xdotool key Return
@@ -40,16 +36,16 @@ done
 [ -n "$second" ] || fail "Return on the draw button drew nothing"
 
 # Julia, with -1 typed into the real part and 0 into the imaginary part.
-click_in "$dialog" $((100 + 22)) $((menu + 32 + 22))             # the Julia thumbnail
+click_dialog $((100 + 22)) $((menu + 32 + 22))             # the Julia thumbnail
 wait_window '^Julia Parametrar$' >/dev/null
 for box in "164 32 -1" "164 68 0"; do
   read -r bx by text <<<"$box"
-  click_in "$dialog" $((bx + 30)) $((menu + by + 10))
+  click_dialog $((bx + 30)) $((menu + by + 10))
   xdotool key ctrl+a
   xdotool type -- "$text"
   xdotool key Return
 done
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_image julia 1 200 -0.5 2.5 -1.5 1.5 -1 0 >/dev/null || fail "c = -1 + 0i is not what was drawn"
 click_in "$main" 150 9
 status=$(wait_exit)

@@ -6,14 +6,9 @@ source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
 start_x
 start_app
-main=$(wait_window "$MAIN_TITLE")
-dialog=$(wait_window '^Zodirebrot Parametrar$')
-sleep 0.5
-
-# Dialog client coordinates (96 dpi: 15 twips a pixel), below its 22-pixel-or-so menu bar.
-menu=$(( $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^HEIGHT=//p') - 370 ))
-click_in "$dialog" $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
+wait_windows
+click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
+click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
 echo "window 1 image at $ix,$iy"
@@ -28,22 +23,15 @@ sleep 0.1
 xdotool mouseup 1
 wait_image zodire 16 200 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the marker was not removed"
 
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_image zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
 echo "window 2 shows the zoomed view"
 
 # Stop: a second click right after the one that starts a 9999 x 9999 drawing of the zoomed view
 # waits while the image is made and reaches the button in the drawing's first yields; the drawing
 # ends after that row, and the visible rows below stay empty.
-click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
-input=$(wait_window '^Kvistra$')
-sleep 0.3
-xdotool windowfocus --sync "$input" 2>/dev/null || true
-xdotool type "9999"
-xdotool key Return
-sleep 0.3
-xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
-read -r dx dy < <(window_origin "$dialog")
+click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+answer_input 9999
 xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
 sleep 1
 read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 -0.75 0.75) \

@@ -32,23 +32,15 @@ if ! echo "$APP_PID" 2>/dev/null >"$CGROUP/cgroup.procs"; then
   echo "SKIP: cannot move the program into the memory cgroup"
   exit 77
 fi
-main=$(wait_window "$MAIN_TITLE")
-dialog=$(wait_window '^Zodirebrot Parametrar$')
-sleep 0.5
-menu=$(( $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^HEIGHT=//p') - 370 ))
-click_in "$dialog" $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # the draw button
+wait_windows
+click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
+click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
 
-click_in "$dialog" $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
-input=$(wait_window '^Kvistra$')
-sleep 0.3
-xdotool windowfocus --sync "$input" 2>/dev/null || true
-xdotool type "9999"
-xdotool key Return
-sleep 0.3
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))             # draw 9999 x 9999
+click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+answer_input 9999
+click_dialog $((12 + 124)) $((menu + 320 + 20))             # draw 9999 x 9999
 box=$(wait_window '^Kvistra$') || fail "no message"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program was ended"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -58,8 +50,8 @@ xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the mes
 read -r jx jy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 changed"
 [ "$ix $iy" = "$jx $jy" ] || fail "window 1 moved from $ix,$iy to $jx,$jy"
 
-click_in "$dialog" $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
-click_in "$dialog" $((12 + 124)) $((menu + 320 + 20))
+click_dialog $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
+click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_image zodire 16 300 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the 300 x 300 drawing is not exact"
 peak=$(cat "$CGROUP/memory.max_usage_in_bytes" 2>/dev/null || cat "$CGROUP/memory.peak" 2>/dev/null || echo 0)
 click_in "$main" 150 9

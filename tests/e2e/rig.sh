@@ -102,6 +102,41 @@ wait_exit() {
 
 MAIN_TITLE='^ {31}Fractal$'
 
+# Design pixels (96 dpi, 15 twips a pixel) to screen pixels at the scale factor in force.
+scaled() { awk -v n="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", n * s + 0.5 }'; }
+
+# Waits for the two windows of the program just started. Sets main and dialog (their ids), dx and
+# dy (the dialog's client origin) and menu (the height of the dialog's menu bar in design pixels:
+# its client area below the menu bar is 370 design pixels high).
+wait_windows() {
+  main=$(wait_window "$MAIN_TITLE")
+  dialog=$(wait_window '^Zodirebrot Parametrar$')
+  sleep 0.5
+  read -r dx dy < <(window_origin "$dialog")
+  local height
+  height=$(xwininfo -id "$dialog" | awk '/Height:/ { print $NF }')
+  menu=$(( $(awk -v h="$height" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", h / s + 0.5 }') - 370 ))
+}
+
+# Clicks at (x, y) design pixels inside the dialog's client area.
+click_dialog() {
+  xdotool mousemove $((dx + $(scaled "$1"))) $((dy + $(scaled "$2"))) click 1
+  sleep 0.2
+}
+
+# Answers the input box (titled "Kvistra") with the text and Return.
+answer_input() {
+  local input
+  input=$(wait_window '^Kvistra$')
+  sleep 0.3
+  xdotool windowfocus --sync "$input" 2>/dev/null || true
+  xdotool type -- "$1"
+  xdotool key Return
+  sleep 0.3
+  xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
+  return 0
+}
+
 # Waits until the probe finds the expected image on the screen; prints its top-left corner.
 # Arguments: what the probe takes after the screenshot.
 wait_image() {

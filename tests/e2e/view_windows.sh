@@ -7,14 +7,7 @@ PROBE=${PROBE:?the probe program}
 export QT_SCALE_FACTOR=1.25
 start_x
 start_app
-main=$(wait_window "$MAIN_TITLE")
-dialog=$(wait_window '^Zodirebrot Parametrar$')
-sleep 0.5
-read -r dx dy < <(window_origin "$dialog")
-# Design pixels (96 dpi) to screen pixels, inside the dialog's client area.
-scaled() { echo $(( ($1 * 5 + 2) / 4 )); }
-menu=$(( ($(xwininfo -id "$dialog" | awk '/Height:/ { print $NF }') * 4 + 2) / 5 - 370 ))
-click_dialog() { xdotool mousemove $((dx + $(scaled "$1"))) $((dy + $(scaled "$2"))) click 1; sleep 0.2; }
+wait_windows
 
 click_dialog $((12 + 124)) $((menu + 320 + 20))                    # draw 200 x 200, black and white
 wait_window '^     [0-9]+  sek$' >/dev/null
@@ -49,17 +42,10 @@ status=$(wait_exit)
 # Again from the start: a 1000 x 1000 drawing in sixteen colours (bands, so its corner is its
 # own) in the smaller workspace, scrolled to its far corner with the wheel and the scroll bar.
 start_app
-main=$(wait_window "$MAIN_TITLE")
-dialog=$(wait_window '^Zodirebrot Parametrar$')
-sleep 0.5
+wait_windows
 click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))             # "     16   "
 click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))             # the user size option
-input=$(wait_window '^Kvistra$')
-sleep 0.3
-xdotool windowfocus --sync "$input" 2>/dev/null || true
-xdotool type "1000"
-xdotool key Return
-sleep 0.3
+answer_input 1000
 click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r mx my < <(window_origin "$main")
