@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: unit, widget (offscreen) and end-to-end (Xvfb) tests on the ordinary build;
 # the same unit and widget tests again under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer; and the two fuzz targets for a bounded time.
+# LeakSanitizer; the three fuzz targets for a bounded time; and a from-scratch build with CMake's
+# default generator (Makefiles) and parallel jobs, as distributions build.
 set -euo pipefail
 cd "$(dirname "$0")"
 summary=$(mktemp)
@@ -9,15 +10,18 @@ trap 'rm -f "$summary"' EXIT
 
 echo "== build and tests"
 bash scripts/setup.sh
-ctest --test-dir build --output-on-failure -j 2 | tee -a "$summary"
+ctest --test-dir build --output-on-failure --no-tests=error -j 2 | tee -a "$summary"
 
 echo "== sanitizer build and tests"
 KVISTRA_BUILD_DIR=build-asan bash scripts/setup.sh -DKVISTRA_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure -j 2 -E '^e2e_' | tee -a "$summary"
+ctest --test-dir build-asan --output-on-failure --no-tests=error -j 2 -E '^e2e_' | tee -a "$summary"
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ KVISTRA_BUILD_DIR=build-fuzz bash scripts/setup.sh -DKVISTRA_FUZZ=ON -DKVISTRA_TESTS=OFF
-ctest --test-dir build-fuzz --output-on-failure | tee -a "$summary"
+ctest --test-dir build-fuzz --output-on-failure --no-tests=error | tee -a "$summary"
+
+echo "== Makefile build"
+bash scripts/check_make_build.sh
 
 total=$(awk '/tests passed, 0 tests failed out of/ { n += $NF } END { print n }' "$summary")
 echo "all: $total passed, 0 failed"

@@ -34,8 +34,7 @@ if xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1; then fail "a
 PALETTE="$prefix/libexec/kvistra/SMOOTH.DIB" wait_image zodire 256 200 -2.5 0.5 -1.5 1.5 >/dev/null \
   || fail "the palette drawing is not on the screen"
 click_in "$main" 150 9
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 
 # The Debian package.
 (cd "$WORK" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" >/dev/null) || fail "cpack"
@@ -52,9 +51,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6gui6 libqt6core6 libhwy1 fonts-liberation2; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d"
 done
-# lintian judges the package as Debian does: nothing at error or warning level.
-findings=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+# lintian judges the package as Debian does: nothing at error or warning level, and no hardening
+# finding at any level.
+findings=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: |hardening' || true)
 [ -z "$findings" ] || fail "lintian: $findings"
+dpkg-deb -x "$deb" "$WORK/unpacked"
+bash "$(dirname "$0")/../../scripts/check_hardening.sh" "$WORK/unpacked/usr/libexec/kvistra" >"$WORK/hardening.log" \
+  || fail "the packaged binaries are not hardened: $(cat "$WORK/hardening.log")"
 zcat "$prefix/share/man/man1/kvistra.1.gz" | grep -q 'libexec/kvistra' \
   || fail "the manual page does not name the program directory"
 echo "install: the installed launcher draws with its palette; package holds every file; depends: $depends"
