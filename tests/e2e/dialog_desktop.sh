@@ -48,6 +48,5 @@ done
 click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_image julia 1 200 -0.5 2.5 -1.5 1.5 -1 0 >/dev/null || fail "c = -1 + 0i is not what was drawn"
 click_in "$main" 150 9
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 echo "dialog_desktop: placed as designed under a window manager, 16 shows ($navy caption pixels), Return draws, -1 + 0i drawn exactly"

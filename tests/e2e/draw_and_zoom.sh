@@ -40,6 +40,5 @@ read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 
 echo "stopped after $drawn rows; $((visible - drawn)) visible rows below stay empty"
 kill -0 "$APP_PID" || fail "the program ended"
 click_in "$main" 150 9
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 echo "draw_and_zoom: both images exact, stop and Exit worked"

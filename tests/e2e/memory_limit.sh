@@ -45,8 +45,7 @@ box=$(wait_window '^Kvistra$') || fail "no message"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program was ended"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-sleep 0.5
-xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the message box is still open"
+wait_no_window '^Kvistra$' "the message box is still open"
 read -r jx jy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 changed"
 [ "$ix $iy" = "$jx $jy" ] || fail "window 1 moved from $ix,$iy to $jx,$jy"
 
@@ -55,6 +54,5 @@ click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_image zodire 16 300 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the 300 x 300 drawing is not exact"
 peak=$(cat "$CGROUP/memory.max_usage_in_bytes" 2>/dev/null || cat "$CGROUP/memory.peak" 2>/dev/null || echo 0)
 click_in "$main" 150 9
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 echo "memory_limit: 9999 x 9999 refused with a message in a 300 MB cgroup (peak use $((peak / 1048576)) MB); window 1 unchanged; 300 x 300 exact"

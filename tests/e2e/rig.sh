@@ -32,22 +32,16 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  poll test -s "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset QT_QPA_PLATFORM
   # The server answers before anything is started on it.
-  local answered=""
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && { answered=1; break; }; sleep 0.1; done
-  [ -n "$answered" ] || fail "the X server on $DISPLAY does not answer"
+  poll eval 'xdotool getdisplaygeometry >/dev/null 2>&1' || fail "the X server on $DISPLAY does not answer"
   # A window manager, as on a desktop: title bars and frames around the top-level windows.
   openbox --sm-disable >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "the window manager did not start"
+  poll eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" \
+    || fail "the window manager did not start"
 }
 
 start_app() {
@@ -55,15 +49,35 @@ start_app() {
   APP_PID=$!
 }
 
-# Waits for a window whose title matches the regular expression; prints its id.
-wait_window() {
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+# Every wait polls its condition and has an overall bound: on a busy machine everything is slower,
+# but nothing waits for ever and nothing is judged after a fixed sleep. The bound is in seconds.
+WAIT_BOUND=${WAIT_BOUND:-90}
+
+# Polls the command every 0.1 s until it succeeds (status 0) or the bound has passed (status 1).
+poll() {
+  local deadline=$((SECONDS + WAIT_BOUND))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  fail "no window titled /$1/"
+}
+
+# Prints the id of a visible window whose title matches the regular expression; fails if none.
+find_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+  [ -n "$id" ] && echo "$id"
+}
+no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# Waits for a window whose title matches the regular expression; prints its id.
+wait_window() {
+  poll find_window "$1" || fail "no window titled /$1/ within $WAIT_BOUND s"
+}
+
+# Waits until no window's title matches the regular expression; the message says what stayed.
+wait_no_window() {
+  poll no_window "$1" || fail "$2"
 }
 
 window_title() { xdotool getwindowname "$1"; }
@@ -85,19 +99,20 @@ pixel_at() {
   import -window root -depth 8 -crop "1x1+$1+$2" txt:- | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 
-# Waits for the program to end; prints its exit status.
+# Waits for the program to end and sets EXIT_STATUS. Only the shell that started the program can
+# collect its status, so this is called as a plain command, never inside $(...).
+program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_exit() {
-  for _ in $(seq 100); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-      local status=0
-      wait "$APP_PID" || status=$?
-      APP_PID=""
-      echo "$status"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the program did not end"
+  poll program_ended || fail "the program did not end within $WAIT_BOUND s"
+  EXIT_STATUS=0
+  wait "$APP_PID" || EXIT_STATUS=$?
+  APP_PID=""
+}
+
+# Waits for the program to end with status 0.
+expect_clean_exit() {
+  wait_exit
+  [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 }
 
 MAIN_TITLE='^ {31}Fractal$'
@@ -111,10 +126,17 @@ scaled() { awk -v n="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", n 
 wait_windows() {
   main=$(wait_window "$MAIN_TITLE")
   dialog=$(wait_window '^Zodirebrot Parametrar$')
-  sleep 0.5
-  read -r dx dy < <(window_origin "$dialog")
+  # The window manager may still move the dialog into place: read until two reads agree.
+  local geometry="" previous=""
+  settled() {
+    previous=$geometry
+    geometry=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ { x = $NF }
+      /Absolute upper-left Y/ { y = $NF } /Height:/ { h = $NF } END { print x, y, h }')
+    [ -n "$previous" ] && [ "$geometry" = "$previous" ]
+  }
+  poll settled || fail "the dialog does not come to rest"
   local height
-  height=$(xwininfo -id "$dialog" | awk '/Height:/ { print $NF }')
+  read -r dx dy height <<<"$geometry"
   menu=$(( $(awk -v h="$height" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d\n", h / s + 0.5 }') - 370 ))
 }
 
@@ -132,19 +154,15 @@ answer_input() {
   xdotool windowfocus --sync "$input" 2>/dev/null || true
   xdotool type -- "$1"
   xdotool key Return
-  sleep 0.3
-  xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1 && fail "the input box is still open"
-  return 0
+  wait_no_window '^Kvistra$' "the input box is still open"
 }
 
 # Waits until the probe finds the expected image on the screen; prints its top-left corner.
 # Arguments: what the probe takes after the screenshot.
 wait_image() {
-  local shot="$WORK/probe.png"
-  for _ in $(seq 60); do
-    import -window root -depth 8 "$shot"
-    if "$PROBE" "$shot" "$@" 2>/dev/null; then return 0; fi
+  local shot="$WORK/probe.png" deadline=$((SECONDS + WAIT_BOUND))
+  until import -window root -depth 8 "$shot" && "$PROBE" "$shot" "$@" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.25
   done
-  return 1
 }

@@ -11,6 +11,5 @@ read -r dx dy < <(window_origin "$dialog")
 [ "$dx" -gt "$mx" ] || fail "the dialog is not to the right of the main window"
 # "Exit" is the third item of the menu bar.
 click_in "$main" 150 9
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 echo "smoke: both windows shown, Exit ended the program with status 0"

@@ -36,8 +36,7 @@ for probe in "$((ix + 212)) $((iy + 100))" "$((ix + 100)) $((iy + 212))"; do
 done
 
 click_in "$main" "$(scaled 150)" "$(scaled 9)"                    # "Exit"
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 
 # Again from the start: a 1000 x 1000 drawing in sixteen colours (bands, so its corner is its
 # own) in the smaller workspace, scrolled to its far corner with the wheel and the scroll bar.
@@ -62,6 +61,5 @@ sleep 0.5
 read -r cx cy < <(CORNER=120 wait_image zodire 16 1000 -2.5 0.5 -1.5 1.5) || fail "the far corner does not scroll into view"
 [ "$cx" -lt $((mx + mw)) ] && [ "$cy" -lt $((my + mh)) ] || fail "the corner found is outside the workspace"
 click_in "$main" "$(scaled 150)" "$(scaled 9)"                    # "Exit"
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 echo "view_windows: at 1.25 the x8 marker leaves no trace, the corner drag changes nothing, the far corner of 1000 x 1000 scrolls into view at $cx,$cy"
