@@ -3,6 +3,7 @@
 #include "logic/number_text.h"
 #include "core/program_dir.h"
 #include "core/twips.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -598,5 +599,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialog)
+KVISTRA_TEST_MAIN_WITH(TestDialog, QApplication)
 #include "test_dialog.moc"

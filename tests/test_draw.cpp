@@ -1,6 +1,8 @@
 // The draw button: start, finish, stop, the window limit, the new window and its view.
 #include "harness.h"
+#include "test_main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -219,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDraw)
+KVISTRA_TEST_MAIN_WITH(TestDraw, QApplication)
 #include "test_draw.moc"

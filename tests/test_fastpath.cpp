@@ -3,6 +3,7 @@
 #include "harness.h"
 #include "render/declared_import.h"
 #include "render/module1.h"
+#include "test_main.h"
 
 #include <QComboBox>
 #include <QApplication>
@@ -173,11 +174,15 @@ int cappedDrawing()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KVISTRA_CAPPED_DRAWING"))
-        return cappedDrawing();
-    TestFastPath test;
-    return QTest::qExec(&test, argc, argv);
+    int result;
+    {
+        QApplication app(argc, argv);
+        if (qEnvironmentVariableIsSet("KVISTRA_CAPPED_DRAWING"))
+            return cappedDrawing();
+        TestFastPath test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    return kvistra_test::whenAlone(result);
 }
 
 #include "test_fastpath.moc"

@@ -2,6 +2,7 @@
 // positions arrive as whole device pixels of the image, so the marker drawn is the marker erased.
 // Run with QT_SCALE_FACTOR set to 1, 1.25, 1.5 and 2.
 #include "harness.h"
+#include "test_main.h"
 
 #include <QApplication>
 #include <QTest>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHiDpi)
+KVISTRA_TEST_MAIN_WITH(TestHiDpi, QApplication)
 #include "test_hidpi.moc"

@@ -4,6 +4,7 @@
 #include "kernel/escape_row.h"
 #include "kernel/escape_time.h"
 #include "render/declared_import.h"
+#include "test_main.h"
 
 #include <QTest>
 #include <hwy/targets.h>
@@ -243,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKernels)
+KVISTRA_TEST_MAIN_WITH(TestKernels, QCoreApplication)
 #include "test_kernels.moc"

@@ -5,6 +5,7 @@
 #include "logic/number_text.h"
 #include "logic/palette_table.h"
 #include "logic/row_pipeline.h"
+#include "test_main.h"
 
 #include <QTest>
 #include <atomic>
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestLogic)
+KVISTRA_TEST_APPLESS_MAIN(TestLogic)
 #include "test_logic.moc"

@@ -7,7 +7,9 @@
 #include "render/module1.h"
 #include "core/program_dir.h"
 #include "logic/palette_list.h"
+#include "test_main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -291,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRender)
+KVISTRA_TEST_MAIN_WITH(TestRender, QApplication)
 #include "test_render.moc"

@@ -2,7 +2,9 @@
 #include "harness.h"
 #include "render/module1.h"
 #include "core/program_dir.h"
+#include "test_main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -363,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRobustness)
+KVISTRA_TEST_MAIN_WITH(TestRobustness, QApplication)
 #include "test_robustness.moc"

@@ -1,6 +1,8 @@
 // Start-up, the main window's menu, Exit and the mutual unload of main window and dialog.
 #include "harness.h"
+#include "test_main.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -166,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShell)
+KVISTRA_TEST_MAIN_WITH(TestShell, QApplication)
 #include "test_shell.moc"

@@ -1,5 +1,6 @@
 // View windows: zoom selection by mouse and the lifecycle (activation, minimise, close).
 #include "harness.h"
+#include "test_main.h"
 
 #include <QMdiArea>
 #include <QApplication>
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestView)
+KVISTRA_TEST_MAIN_WITH(TestView, QApplication)
 #include "test_view.moc"

@@ -1,0 +1,56 @@
+// The main() of our Qt Test programs: Qt Test's own, plus a bounded wait at the end until every
+// other thread of the process has ended. A QThread's wait() returns before the thread has run its
+// exit callback, which frees the thread's data; if main() returned first, Qt's thread key would be
+// gone, the callback would never run and LeakSanitizer would report the data as leaked.
+#pragma once
+
+#include <QDir>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+namespace kvistra_test {
+
+// Returns result once this process is down to its main thread, or after five seconds at most.
+inline int whenAlone(int result)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    while (threads() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    return result;
+}
+
+} // namespace kvistra_test
+
+// As QTEST_MAIN (App = QApplication), QTEST_GUILESS_MAIN (App = QCoreApplication): the
+// application and the test object are gone, and their threads with them, before the wait.
+#define KVISTRA_TEST_MAIN_WITH(TestObject, App)                                                   \
+    int main(int argc, char *argv[])                                                              \
+    {                                                                                             \
+        int result;                                                                               \
+        {                                                                                         \
+            App app(argc, argv);                                                                  \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
+            TestObject test;                                                                      \
+            QTEST_SET_MAIN_SOURCE_PATH                                                            \
+            result = QTest::qExec(&test, argc, argv);                                             \
+        }                                                                                         \
+        return kvistra_test::whenAlone(result);                                                   \
+    }
+
+// As QTEST_APPLESS_MAIN.
+#define KVISTRA_TEST_APPLESS_MAIN(TestObject)                                                     \
+    int main(int argc, char *argv[])                                                              \
+    {                                                                                             \
+        int result;                                                                               \
+        {                                                                                         \
+            TestObject test;                                                                      \
+            QTEST_SET_MAIN_SOURCE_PATH                                                            \
+            result = QTest::qExec(&test, argc, argv);                                             \
+        }                                                                                         \
+        return kvistra_test::whenAlone(result);                                                   \
+    }
