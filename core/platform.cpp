@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <fstream>
@@ -56,6 +57,35 @@ Hooks defaultHooks()
     return h;
 }
 
+// The busy pointer is shown while at least one BusyPointer lives.
+int busyHolders = 0;
+// Milliseconds spent waiting for the user in modal boxes, since the start.
+qint64 modalWaitTotal = 0;
+
+// Around a modal box: the normal pointer while the user reads or types, and the time the box
+// waits counted apart, so it is never shown as the program's work.
+class ModalWait {
+public:
+    ModalWait() : m_busy(busyHolders > 0)
+    {
+        if (m_busy)
+            hooks().busyPointer(false);
+        m_clock.start();
+    }
+    ~ModalWait()
+    {
+        modalWaitTotal += m_clock.elapsed();
+        if (m_busy)
+            hooks().busyPointer(true);
+    }
+    ModalWait(const ModalWait &) = delete;
+    ModalWait &operator=(const ModalWait &) = delete;
+
+private:
+    bool m_busy;
+    QElapsedTimer m_clock;
+};
+
 } // namespace
 
 Hooks &hooks()
@@ -66,14 +96,34 @@ Hooks &hooks()
 
 void installDefaults() { hooks() = defaultHooks(); }
 
-void messageBox(const QString &text) { hooks().messageBox(text); }
-InputAnswer inputBox(const QString &prompt, const QString &title) { return hooks().inputBox(prompt, title); }
+void messageBox(const QString &text)
+{
+    ModalWait wait;
+    hooks().messageBox(text);
+}
+
+InputAnswer inputBox(const QString &prompt, const QString &title)
+{
+    ModalWait wait;
+    return hooks().inputBox(prompt, title);
+}
+
+qint64 modalWaitMs() { return modalWaitTotal; }
 void beep() { hooks().beep(); }
 void yieldEvents() { hooks().yield(); }
 void endProgram() { hooks().endProgram(); }
 MemoryRoom memoryRoom() { return hooks().memoryRoom(); }
 
-BusyPointer::BusyPointer() { hooks().busyPointer(true); }
-BusyPointer::~BusyPointer() { hooks().busyPointer(false); }
+BusyPointer::BusyPointer()
+{
+    if (busyHolders++ == 0)
+        hooks().busyPointer(true);
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (--busyHolders == 0)
+        hooks().busyPointer(false);
+}
 
 } // namespace platform

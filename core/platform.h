@@ -29,10 +29,13 @@ struct Hooks {
 Hooks &hooks();
 void installDefaults();
 
-// Message box with only an OK button, titled "Kvistra".
+// Message box with only an OK button, titled "Kvistra". Modal boxes show the normal pointer, even
+// during busy work, and the time they wait for the user is counted in modalWaitMs().
 void messageBox(const QString &text);
 // Modal input box; a cancel gives accepted = false and empty text.
 InputAnswer inputBox(const QString &prompt, const QString &title);
+// Milliseconds spent waiting in modal boxes since the start: work timed across a box leaves it out.
+qint64 modalWaitMs();
 void beep();
 // Lets pending interface events run (a drawing calls this after every row).
 void yieldEvents();
@@ -41,7 +44,8 @@ void endProgram();
 // The memory the program may still take (the system's and its cgroup's figures).
 MemoryRoom memoryRoom();
 
-// Holds the application-wide busy pointer for its lifetime, on every way out of a scope.
+// Holds the application-wide busy pointer for its lifetime, on every way out of a scope; nested
+// holders share one.
 class BusyPointer {
 public:
     BusyPointer();

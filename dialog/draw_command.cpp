@@ -95,8 +95,11 @@ void runDrawCommand(Form1 &dialog)
         return;
     }
 
-    QElapsedTimer clock;   // monotonic: a drawing across midnight shows its true seconds
+    // Monotonic, so a drawing across midnight shows its true seconds; a message box the drawing
+    // raised waited for the user, not for the program, and is left out.
+    QElapsedTimer clock;
     clock.start();
+    const qint64 waitedBefore = platform::modalWaitMs();
     const Renderer renderer = rendererFor(App.FractalKind, App.ColorMode);
     if (renderer && App.FractalKind != 1) {
         App.JuliaRe = readNumber(dialog.Combo2->currentText());
@@ -114,7 +117,7 @@ void runDrawCommand(Form1 &dialog)
         platform::BusyPointer busy;
         renderer();
     }
-    const qint64 seconds = clock.elapsed() / 1000;
+    const qint64 seconds = (clock.elapsed() - (platform::modalWaitMs() - waitedBefore)) / 1000;
 
     // A dialog closed during the drawing stays closed: the program is ending.
     if (!dialog.isUnloaded()) {

@@ -9,6 +9,13 @@ namespace {
 
 constexpr int64_t kMargin = int64_t(64) << 20;   // for the windows, the libraries and the rest
 
+// Memory figures come from files anyone with the rights can write; sums and products of them
+// stop at the largest figure instead of overflowing. Both arguments are at least 0.
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    return a > INT64_MAX - b ? INT64_MAX : a + b;
+}
+
 std::optional<int64_t> wholeNumber(std::string text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -80,14 +87,15 @@ std::optional<int64_t> memAvailableBytes(const std::string &meminfo)
     return std::nullopt;
 }
 
-std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::string &usage)
+std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::optional<std::string> &usage)
 {
     const std::optional<int64_t> max = wholeNumber(limit);   // "max" (no limit) reads as none
-    const std::optional<int64_t> used = wholeNumber(usage);
     // Version 1 writes a number near 2^63 for "no limit".
-    if (!max || !used || *max >= (int64_t(1) << 62))
+    if (!max || *max >= (int64_t(1) << 62))
         return std::nullopt;
-    return std::max<int64_t>(0, *max - *used);
+    // A use that cannot be read still leaves the limit: the room is at most that.
+    const std::optional<int64_t> used = usage ? wholeNumber(*usage) : std::nullopt;
+    return std::max<int64_t>(0, *max - used.value_or(0));
 }
 
 MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
@@ -107,10 +115,9 @@ MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
     // The process's own cgroup and every one above it: the tightest room counts.
     for (std::string dir = path;;) {
         const std::string base = root + (dir == "/" ? "" : dir);
-        const auto limit = readFile(base + limitFile), usage = readFile(base + usageFile);
-        if (limit && usage)
-            if (const auto free = cgroupRoomBytes(*limit, *usage)) {
-                const int64_t withCache = *free + reclaimable(readFile(base + "/memory.stat"), v2);
+        if (const auto limit = readFile(base + limitFile))
+            if (const auto free = cgroupRoomBytes(*limit, readFile(base + usageFile))) {
+                const int64_t withCache = saturatingAdd(*free, reclaimable(readFile(base + "/memory.stat"), v2));
                 room.cgroup = room.cgroup ? std::min(*room.cgroup, withCache) : withCache;
             }
         if (dir == "/" || dir.empty())
@@ -123,12 +130,17 @@ MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
 
 int64_t drawingBytes(int32_t side, int32_t rowsAhead)
 {
-    return int64_t(side) * side * 4 + int64_t(rowsAhead) * side * 4;
+    // At most (2^31)^2 * 4 = 2^64 for each part: counted in unsigned, then capped.
+    const auto bytes = [](int32_t rows, int32_t columns) {
+        const uint64_t n = uint64_t(std::max(rows, 0)) * uint64_t(std::max(columns, 0));
+        return n > uint64_t(INT64_MAX) / 4 ? INT64_MAX : int64_t(n * 4);
+    };
+    return saturatingAdd(bytes(side, side), bytes(rowsAhead, side));
 }
 
 bool fitsInMemory(int64_t needed, const MemoryRoom &room)
 {
-    const int64_t wanted = needed + kMargin;
+    const int64_t wanted = saturatingAdd(std::max<int64_t>(needed, 0), kMargin);
     if (room.system && *room.system < wanted)
         return false;
     if (room.cgroup && *room.cgroup < wanted)

@@ -17,7 +17,8 @@ struct MemoryRoom {
 using ReadTextFile = std::function<std::optional<std::string>(const std::string &path)>;
 
 // Reads /proc/meminfo, /proc/self/cgroup and the cgroup's files (version 2, or version 1's memory
-// controller) through readFile.
+// controller) through readFile. Figures saturate instead of overflowing; a limit whose use cannot
+// be read counts as room in full.
 MemoryRoom readMemoryRoom(const ReadTextFile &readFile);
 
 // The bytes a drawing of side pixels needs: its backing image and the rows the fast path counts
@@ -30,4 +31,4 @@ bool fitsInMemory(int64_t needed, const MemoryRoom &room);
 
 // The parts, for the tests.
 std::optional<int64_t> memAvailableBytes(const std::string &meminfo);
-std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::string &usage);
+std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::optional<std::string> &usage);

@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/program_dir.h"
+#include "logic/regular_file.h"
 
 #include <dlfcn.h>
 
@@ -21,6 +22,16 @@ void *DeclaredImport::address()
     if (m_address)
         return m_address;
 
+    // Only a regular file is loaded: dlopen() would wait in open() on a named pipe for as long as
+    // nobody writes to it. (Whoever could swap the file after this check owns the program's
+    // directory and could replace the library itself, so the check need not hold the file.)
+    const FileProblem problem = regularFileProblem(libraryPath());
+    if (problem != FileProblem::None && problem != FileProblem::Missing) {
+        if (m_reportMissing)
+            platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
+                                     .arg(m_libraryFile, m_functionName, fileProblemReason(problem)));
+        return nullptr;
+    }
     const QByteArray path = libraryPath().toLocal8Bit();
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

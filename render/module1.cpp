@@ -9,10 +9,9 @@
 #include "kernel/kernel_api.h"
 #include "logic/colour_map.h"
 #include "logic/palette_table.h"
+#include "logic/regular_file.h"
 #include "view/fractalform.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 
 DeclaredImport &zodireImport()
@@ -41,6 +40,10 @@ DeclaredImport &juliaRowImport()
 
 namespace {
 
+// Larger than any bitmap Qt would decode (its image allocation limit is 256 MB): a file this long
+// is read no further and is not a picture.
+constexpr qint64 kLargestPictureFileBytes = qint64(300) << 20;
+
 int32_t paletteFailure(const QString &reason)
 {
     platform::messageBox(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(App.PaletteFile, reason));
@@ -53,15 +56,10 @@ int32_t LoadPalette()
 {
     // The file is read anew for every palette drawing, so a palette chosen between two drawings
     // applies to the next.
-    QFile file(App.PaletteFile);
-    const QFileInfo info(App.PaletteFile);
-    if (info.isDir())
-        return paletteFailure(QStringLiteral("Det är en mapp, inte en fil."));
-    if (!info.exists())
-        return paletteFailure(QStringLiteral("Filen finns inte."));
-    if (!file.open(QIODevice::ReadOnly))
-        return paletteFailure(QStringLiteral("Filen kan inte läsas."));
-    const QByteArray bytes = file.read(kPaletteFileBytes);
+    const FileRead file = readRegularFile(App.PaletteFile, kPaletteFileBytes);
+    if (file.problem != FileProblem::None)
+        return paletteFailure(fileProblemReason(file.problem));
+    const QByteArray &bytes = file.bytes;
     if (!readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
                           App.Palette))
         return paletteFailure(QStringLiteral("Filen är för kort: %1 byte, en palett behöver minst %2.")
@@ -123,9 +121,12 @@ void scan(const ScanRecipe &recipe)
     }
 
     if (recipe.paletteSteps) {
-        const QImage picture(App.PaletteFile, "BMP");
+        // Read again: the file may have changed since its colours were read.
+        const FileRead file = readRegularFile(App.PaletteFile, kLargestPictureFileBytes);
+        const QImage picture = QImage::fromData(file.bytes, "BMP");
         if (picture.isNull()) {
-            paletteFailure(QStringLiteral("Filen är ingen bild."));
+            paletteFailure(file.problem != FileProblem::None ? fileProblemReason(file.problem)
+                                                             : QStringLiteral("Filen är ingen bild."));
             endUnfinished();
             return;
         }

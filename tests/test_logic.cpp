@@ -286,6 +286,20 @@ private slots:
                      {base + "memory.max", "-5"}, {base + "memory.current", "0"}}
             << image9999 << false;
         QTest::newRow("neither figure: goes ahead") << Files{} << image9999 << true;
+        // Figures anyone could write into a cgroup's files: sums saturate, nothing overflows.
+        QTest::newRow("crafted page cache near 2^63 saturates")
+            << Files{{"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}, {base + "memory.current", "0"},
+                     {base + "memory.stat", "inactive_file 9223372036854775000\n"}}
+            << image9999 << true;
+        QTest::newRow("a need near 2^63 fits nowhere")
+            << Files{{"/proc/meminfo", meminfo8G}} << qint64(INT64_MAX - 1) << false;
+        QTest::newRow("memory.current unreadable: the limit is the room")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}}
+            << image9999 << false;
+        QTest::newRow("memory.current malformed: the limit is the room")
+            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"},
+                     {base + "memory.current", "lots"}}
+            << image9999 << false;
     }
     void memoryRoom()
     {
@@ -307,6 +321,7 @@ private slots:
         QCOMPARE(cgroupRoomBytes("1000", "4000"), std::optional<int64_t>(0));   // over the limit already
         QCOMPARE(cgroupRoomBytes("max\n", "400"), std::nullopt);
         QCOMPARE(cgroupRoomBytes("12x", "400"), std::nullopt);
+        QCOMPARE(drawingBytes(INT32_MAX, INT32_MAX), INT64_MAX);
     }
 };
 

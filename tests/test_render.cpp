@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,12 +240,21 @@ private slots:
         QTest::newRow("no Julia library") << 2 << "libNoSuchJulia.so" << "libNoSuchJulia.so";
         QTest::newRow("Zodire export missing") << 1 << "libJulia.so" << "TPWZodire";
         QTest::newRow("Julia export missing") << 2 << "libZodire.so" << "TPWJulia";
+        // A named pipe in the library's place: refused at once, never waited on.
+        QTest::newRow("a pipe as the Zodire library") << 1 << "libPipeZodire.so" << "libPipeZodire.so";
     }
     void missingLibraryOrExport()
     {
         QFETCH(int, fractalKind);
         QFETCH(QString, library);
         QFETCH(QString, expectedText);
+        const QString pipe = programDirectory() + library;
+        if (library.startsWith("libPipe"))
+            QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        const auto removePipe = qScopeGuard([&] {
+            if (library.startsWith("libPipe"))
+                QFile::remove(pipe);
+        });
         Harness h;
         DeclaredImport &import = fractalKind == 1 ? zodireImport() : juliaImport();
         {
@@ -255,6 +266,8 @@ private slots:
         }
         QCOMPARE(h.messages.size(), 1);
         QVERIFY2(h.messages[0].contains(expectedText), qPrintable(h.messages[0]));
+        if (library.startsWith("libPipe"))
+            QVERIFY2(h.messages[0].endsWith("Det är en namngiven pipa, inte en fil."), qPrintable(h.messages[0]));
         QVERIFY(h.messages[0].contains(fractalKind == 1 ? QStringLiteral("TPWZodire") : QStringLiteral("TPWJulia")));
         const QImage &image = h.window(1)->backingImage();
         const QRgb background = h.window(1)->palette().color(QPalette::Base).rgb();

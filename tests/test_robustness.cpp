@@ -15,7 +15,9 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +77,11 @@ private slots:
         QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << true << false << "Filen är ingen bild.";
         QTest::newRow("a folder") << "folder.dib" << QByteArray() << false << false << "Det är en mapp, inte en fil.";
         QTest::newRow("symlink loop") << "loop.dib" << QByteArray() << false << false << "Filen finns inte.";
+        // Opening these would wait for a writer, or read for ever: refused before any open.
+        QTest::newRow("a named pipe") << "pipe.dib" << QByteArray() << false << false
+                                      << "Det är en namngiven pipa, inte en fil.";
+        QTest::newRow("a link to a device") << "device.dib" << QByteArray() << false << false
+                                            << "Det är en enhet, inte en fil.";
         QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false << false << tooShort;
         // A larger 16-colour bitmap has 1078 bytes and loads as a picture: its colour table and
         // the pixels after it are read as the 256 colours, as for any file.
@@ -93,6 +100,10 @@ private slots:
         } else if (name == "loop.dib") {
             QFile::link(tmp.filePath("loop2.dib"), path);
             QFile::link(path, tmp.filePath("loop2.dib"));
+        } else if (name == "pipe.dib") {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (name == "device.dib") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         } else if (name != "missing.dib") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -136,6 +147,26 @@ private slots:
         App.PaletteFile = path;
         QVERIFY(LoadPalette() < 0);
         QCOMPARE(h.messages, QStringList{QStringLiteral("Palettfilen %1 kan inte användas.\nFilen kan inte läsas.").arg(path)});
+    }
+
+    // The message about a bad palette is read with the normal pointer, and the seconds it waited
+    // for OK are not shown as the drawing's time.
+    void messageBoxWaitIsNotDrawingTime()
+    {
+        Harness h;
+        int busyDuringBox = -1;
+        platform::hooks().messageBox = [&](const QString &text) {
+            h.messages << text;
+            busyDuringBox = h.busyDepth;
+            QThread::msleep(1100);
+        };
+        App.PaletteFile = tmp.filePath("nothing-here.dib");
+        App.ColorMode = 256;
+        h.draw(100);
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(busyDuringBox, 0);
+        QCOMPARE(h.busyDepth, 0);
+        QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("     0  sek"));
     }
 
     void juliaTexts_data()
