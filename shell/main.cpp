@@ -1,5 +1,6 @@
 // Kvistra: an interactive fractal viewer. The main window is the start-up object.
 #include "shell/mdiform1.h"
+#include "core/qt_pool.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +58,11 @@ int main(int argc, char *argv[])
     if (!platformChosen && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    if (!keepQtPoolThreads()) {
+        // Qt would wait for ever on the first large fill, and on its pool again when it ends.
+        std::fputs("Kvistra: the system lets the program start no threads; it cannot run.\n", stderr);
+        std::_Exit(1);
+    }
     MDIForm1 main;
     main.MDIForm_Load();
     return app.exec();

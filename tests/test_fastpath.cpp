@@ -3,16 +3,21 @@
 #include "harness.h"
 #include "render/declared_import.h"
 #include "render/module1.h"
+#include "core/qt_pool.h"
 #include "test_main.h"
 
 #include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QMdiArea>
 #include <QTest>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -122,11 +127,13 @@ private slots:
         QVERIFY(fast == plain);
     }
 
-    // No worker thread can start (the address space has no room for another stack): the drawing
-    // is counted on the interface thread, completes exactly, and the program goes on. Run in a
-    // fresh process of this program (no thread stacks kept from earlier drawings) whose address
-    // space is capped a few megabytes above what it uses.
-    void noWorkerThreadsDrawTheSameImage()
+    // No thread can start (the address space has no room for another stack): the drawing is
+    // counted on the interface thread, completes exactly, and the program goes on. The image is
+    // larger than the workspace, so its scroll bars are painted too: Qt's painting hands large
+    // fills to its own thread pool, whose threads were started beforehand, as the program does at
+    // start-up. Run in a fresh process of this program whose threads all get 512 MB stacks and
+    // whose address space is then capped 64 MB above what it uses.
+    void noNewThreadsDrawTheSameImage()
     {
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than the cap allows");
@@ -136,6 +143,12 @@ private slots:
         environment.insert(QStringLiteral("KVISTRA_CAPPED_DRAWING"), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setChildProcessModifier([] {
+            struct rlimit stack;
+            getrlimit(RLIMIT_STACK, &stack);
+            stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, rlim_t(512) << 20);
+            setrlimit(RLIMIT_STACK, &stack);
+        });
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForFinished(-1));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -146,17 +159,25 @@ private slots:
 
 namespace {
 
-// The capped process: draws 200 x 200 with its address space capped just above what it uses, and
-// compares the image with the per-point drawing made before the cap. Exits 0 when the image is
-// the same, the program state is clean, and a thread really could not be started under the cap.
+// The capped process: draws 2000 x 2000 with its address space capped just above what it uses,
+// and compares the image with the per-point drawing made before the cap. Exits 0 when the image
+// is the same, the workspace shows scroll bars, the program state is clean, and a thread really
+// could not be started under the cap.
 int cappedDrawing()
 {
-    const QImage plain = drawWith(false, 1, 16, 200, nullptr, 0);
+    const QImage plain = drawWith(false, 1, 16, 2000, nullptr, 0);
+    // As a program just started: Qt's pool holds no thread until the start-up keeps them.
+    // (Without that step this drawing waits for ever in the scroll bars' painting.)
+    QThreadPool::globalInstance()->waitForDone();
+    if (!keepQtPoolThreads())
+        return 2;
     Harness h;
     App.ColorMode = 16;
-    capAddressSpace(6);   // no thread stack fits
-    h.draw(200);
+    capAddressSpace(64);   // room for the image, none for a 512 MB thread stack
+    h.draw(2000);
+    QCoreApplication::processEvents();   // the workspace is painted, scroll bars and all
     const bool same = h.window(1)->backingImage() == plain;
+    const bool scrollBars = h.workspace()->horizontalScrollBar()->isVisible();
     const bool clean = App.Drawing == False && h.messages.isEmpty()
                     && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
     bool noThread = false;
@@ -165,9 +186,10 @@ int cappedDrawing()
     } catch (const std::system_error &) {
         noThread = true;
     }
-    std::fprintf(stderr, "capped drawing: image %s, state %s, thread start %s\n", same ? "same" : "DIFFERENT",
-                 clean ? "clean" : "NOT CLEAN", noThread ? "refused" : "NOT REFUSED");
-    return same && clean && noThread ? 0 : 1;
+    std::fprintf(stderr, "capped drawing: image %s, scroll bars %s, state %s, thread start %s\n",
+                 same ? "same" : "DIFFERENT", scrollBars ? "shown" : "NOT SHOWN", clean ? "clean" : "NOT CLEAN",
+                 noThread ? "refused" : "NOT REFUSED");
+    return same && scrollBars && clean && noThread ? 0 : 1;
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // libraries' counts and looks for it, pixel for pixel, on the screen.
 //   probe SHOT.png zodire|julia MODE SIZE XMIN XMAX YMIN YMAX [JULIARE JULIAIM]
 // MODE 256 takes its colours from the palette file named by the environment variable PALETTE.
-// With PARTIAL=1 the image may be cut off by the screen and drawn only down to some row: it prints
-// "X Y DRAWN VISIBLE", the rows found drawn and the rows on the screen, and fails unless every
-// visible row below the drawn ones is still the window's white background.
+// With PARTIAL=1 the image may be cut off by the screen or the workspace and drawn only down to
+// some row: it prints "X Y DRAWN VISIBLE", the rows found drawn and the rows on the screen, and
+// fails unless every visible row below the drawn ones is still the window's white background
+// (DRAWN equals VISIBLE when every row in view is drawn).
 // With CORNER=N it looks for the image's bottom-right N x N pixels only.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
 #include "kernel/kernel_api.h"
@@ -115,7 +116,9 @@ int main(int argc, char **argv)
                 int visible = drawn;
                 while (visible < h && at(x, y + visible) == 0xFFFFFFFFu)
                     ++visible;
-                bool clean = visible > drawn;
+                // Every row in view drawn (the workspace cuts the window off) counts as well, once
+                // enough rows match to rule out chance.
+                bool clean = visible > drawn || drawn >= 50;
                 for (int r = drawn; r < visible && clean; ++r)
                     for (int c = 0; c < w && clean; ++c)
                         clean = at(x + c, y + r) == 0xFFFFFFFFu;
