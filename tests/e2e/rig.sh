@@ -49,9 +49,10 @@ start_app() {
   APP_PID=$!
 }
 
-# Every wait polls its condition and has an overall bound: on a busy machine everything is slower,
-# but nothing waits for ever and nothing is judged after a fixed sleep. The bound is in seconds.
-WAIT_BOUND=${WAIT_BOUND:-90}
+# Every wait polls its condition and has an overall bound: on a busy machine everything is slower
+# (fifty times, with the tests at low priority beside busy work), but nothing waits for ever and
+# nothing is judged after a fixed sleep. The bound is in seconds.
+WAIT_BOUND=${WAIT_BOUND:-600}
 
 # Polls the command every 0.1 s until it succeeds (status 0) or the bound has passed (status 1).
 poll() {
