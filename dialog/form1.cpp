@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 const QString Form1::kHelpText = QString::fromUtf16(
     u"Du kan markera ett område på den ritade \r\n"
@@ -262,12 +263,24 @@ void Form1::buildDesign()
         frame->setAccessibleName(frame->caption());
     Image1->setAccessibleName(QStringLiteral("Zodirebrot"));
     Image2->setAccessibleName(QStringLiteral("Julia"));
+    Image1->setAccessibleDescription(QStringLiteral("Väljer Zodirebrot. Tangentbord: Alt+Z."));
+    Image2->setAccessibleDescription(QStringLiteral("Väljer Julia. Tangentbord: Alt+J."));
+
+    // The thumbnails take no focus (the design's keyboard order leaves them out); a key
+    // combination anywhere in the dialog acts as a click on each.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), this), &QShortcut::activated, this, &Form1::Image1_Click);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_J), this), &QShortcut::activated, this, &Form1::Image2_Click);
     Shape1->setAccessibleName(QStringLiteral("Zodirebrot vald"));
     Shape2->setAccessibleName(QStringLiteral("Julia vald"));
 
     Text1->raise();   // the help text, when shown, lies over the frames it shares space with
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
+    for (QComboBox *box : {Combo1, Combo2, Combo3}) {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
 
     // Keyboard order as designed; panel, frames and labels take no focus.
     QWidget *order[] = {Option3D4, Option3D5, Option3D6, Command3D1, Combo2, Combo3, Option3D7, Option3D8,
@@ -419,9 +432,14 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Image2_Click();
         else if (watched == Text1->viewport())
             Text1_Click();
-    } else if (event->type() == QEvent::KeyPress && watched == Text1) {
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt with a letter is a command, never text: it types nothing into the help text or the
+        // boxes. (AltGr, which types characters on many keyboards, is not Alt.)
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty())
+            return true;
         // Esc hides the help text; every other key edits it as usual.
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (watched == Text1 && key->key() == Qt::Key_Escape) {
             Text1_KeyPress(27);
             return true;
         }

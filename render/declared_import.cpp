@@ -17,6 +17,13 @@ QString DeclaredImport::libraryPath() const
     return programDirectory() + m_libraryFile;
 }
 
+void DeclaredImport::report(const QString &reason) const
+{
+    if (m_reportMissing)
+        platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
+                                 .arg(m_libraryFile, m_functionName, reason));
+}
+
 void *DeclaredImport::address()
 {
     if (m_address)
@@ -26,18 +33,15 @@ void *DeclaredImport::address()
     // nobody writes to it. (Whoever could swap the file after this check owns the program's
     // directory and could replace the library itself, so the check need not hold the file.)
     const FileProblem problem = regularFileProblem(libraryPath());
-    if (problem != FileProblem::None && problem != FileProblem::Missing) {
-        if (m_reportMissing)
-            platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
-                                     .arg(m_libraryFile, m_functionName, fileProblemReason(problem)));
+    if (problem != FileProblem::None) {
+        report(fileProblemReason(problem));
         return nullptr;
     }
     const QByteArray path = libraryPath().toLocal8Bit();
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        if (m_reportMissing)
-            platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
-                                     .arg(m_libraryFile, m_functionName, QString::fromLocal8Bit(dlerror())));
+        // The loader's own words follow ours, for whoever knows what they mean.
+        report(QStringLiteral("Filen är inget bibliotek som kan laddas (%1).").arg(QString::fromLocal8Bit(dlerror())));
         return nullptr;
     }
     dlerror();

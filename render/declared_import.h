@@ -18,6 +18,9 @@ public:
 private:
     friend struct TestAccess;
 
+    // Tells the user why the library could not be loaded (unless this import is optional).
+    void report(const QString &reason) const;
+
     QString m_libraryFile;
     QString m_functionName;
     bool m_reportMissing;

@@ -1,6 +1,7 @@
 // Kvistra: an interactive fractal viewer. The main window is the start-up object.
 #include "shell/mdiform1.h"
 #include "core/qt_pool.h"
+#include "core/swedish_texts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,12 +19,8 @@ int answerCommandLine(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Kvistra draws the Zodirebrot set and Julia sets and zooms into them.\n"
-        "Mark a rectangle in a drawing with the mouse and press the draw button to draw it magnified."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOption(help);
     parser.addOption(version);
     parser.parse(arguments);
@@ -32,8 +29,16 @@ int answerCommandLine(int argc, char *argv[])
         return 0;
     }
     if (parser.isSet(help)) {
-        const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("kvistra"));
-        std::fputs(usage.toLocal8Bit().constData(), stdout);
+        // Written out here: Qt's own help texts would need an application to be translated.
+        std::fputs("Användning: kvistra [flaggor]\n"
+                   "Kvistra ritar Zodirebrotmängden och Juliamängder och zoomar in i dem.\n"
+                   "Markera en rektangel i en ritning med musen och tryck på ritknappen för att rita\n"
+                   "den förstorad i ett nytt fönster.\n"
+                   "\n"
+                   "Flaggor:\n"
+                   "  -h, --help     Visa den här hjälpen och avsluta.\n"
+                   "  -v, --version  Visa versionen och avsluta.\n",
+                   stdout);
         return 0;
     }
     return -1;
@@ -63,6 +68,9 @@ int main(int argc, char *argv[])
         std::fputs("Kvistra: the system lets the program start no threads; it cannot run.\n", stderr);
         std::_Exit(1);
     }
+    if (!installSwedishQtTexts(app))
+        std::fputs("Kvistra: Qt's Swedish texts (qt_sv) were not found; some of Qt's own texts stay English.\n",
+                   stderr);
     MDIForm1 main;
     main.MDIForm_Load();
     return app.exec();

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -273,26 +274,68 @@ private slots:
         QCOMPARE(programDirectoryOf("/opt/kvistra/"), QStringLiteral("/opt/kvistra/"));
     }
 
+    // The kind is chosen by a click on a thumbnail, or from the keyboard with Alt+Z and Alt+J
+    // wherever the focus is in the dialog: both act the same.
+    void kindSwitch_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keyboard") << true;
+    }
     void kindSwitch()
     {
+        QFETCH(bool, byKeyboard);
         Harness h;
         Form1 *f = h.dialog();
+        f->show();
+        QApplication::setActiveWindow(f);   // the dialog's key combinations act in the active window
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const auto choose = [&](int kind) {
+            if (byKeyboard)
+                QTest::keyClick(QApplication::focusWidget(), kind == 1 ? Qt::Key_Z : Qt::Key_J, Qt::AltModifier);
+            else
+                QTest::mouseClick(kind == 1 ? f->Image1 : f->Image2, Qt::LeftButton);
+        };
         f->Combo2->setEditText("-.9");
-        QTest::mouseClick(f->Image2, Qt::LeftButton);
+        choose(2);
         QCOMPARE(App.FractalKind, 2);
         QVERIFY(f->Combo2->isVisibleTo(f) && f->Combo3->isVisibleTo(f));
         QCOMPARE(f->windowTitle(), QStringLiteral("Julia Parametrar"));
         QVERIFY(f->Shape2->isVisibleTo(f) && !f->Shape1->isVisibleTo(f));
         // The kind already chosen: nothing, not even an elapsed-time title is replaced.
         f->setWindowTitle("     3  sek");
-        QTest::mouseClick(f->Image2, Qt::LeftButton);
+        f->Combo2->setFocus();   // the combination acts from inside a box too, and types nothing
+        choose(2);
         QCOMPARE(f->windowTitle(), QStringLiteral("     3  sek"));
-        QTest::mouseClick(f->Image1, Qt::LeftButton);
+        choose(1);
         QCOMPARE(App.FractalKind, 1);
         QCOMPARE(f->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
         QVERIFY(!f->Combo2->isVisibleTo(f) && !f->Combo3->isVisibleTo(f));
         QVERIFY(f->Shape1->isVisibleTo(f) && !f->Shape2->isVisibleTo(f));
         QCOMPARE(f->Combo2->currentText(), QStringLiteral("-.9"));   // texts kept
+    }
+
+    // Alt with a letter types nothing into the help text or a box; the menu keeps its caption.
+    void altLettersTypeNothing()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Image2_Click();
+        f->Info->trigger();
+        const QString help = f->Text1->toPlainText();
+        QTest::keyClick(f->Text1, Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(f->Text1->toPlainText(), help);
+        for (ChoiceBox *box : {f->Combo2, f->Combo3}) {
+            const QString text = box->currentText();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_I, Qt::AltModifier);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Q, Qt::AltModifier);
+            QCOMPARE(box->currentText(), text);
+        }
+        QCOMPARE(f->Info->text(), QStringLiteral("Info"));
     }
 
     void optionGroups()

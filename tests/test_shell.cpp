@@ -1,8 +1,13 @@
 // Start-up, the main window's menu, Exit and the mutual unload of main window and dialog.
 #include "harness.h"
+#include "core/swedish_texts.h"
 #include "test_main.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -165,6 +170,38 @@ private slots:
             QCOMPARE(App.Palette[0][k], 0);
         for (int n = 0; n <= 256; ++n)
             QCOMPARE(App.Palette[n][0], 0);
+    }
+
+    // Qt's own texts in our windows are Swedish whatever the locale: the input box's buttons, a
+    // view window's window menu, the context menus of the help text and of a box.
+    void qtTextsAreSwedish()
+    {
+        installSwedishQtTexts(*qApp);
+        Harness h;
+        QInputDialog input;
+        input.show();
+        QStringList buttons;
+        for (const QPushButton *button : input.findChildren<QPushButton *>())
+            buttons << button->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Avbryt", "OK"}));
+
+        h.draw(100);
+        QStringList shown;
+        for (const QAction *action : h.window(1)->systemMenu()->actions())
+            shown << action->text();
+        const std::unique_ptr<QMenu> help(h.dialog()->Text1->createStandardContextMenu());
+        for (const QAction *action : help->actions())
+            shown << action->text();
+        const std::unique_ptr<QMenu> box(h.dialog()->Combo2->lineEdit()->createStandardContextMenu());
+        for (const QAction *action : box->actions())
+            shown << action->text();
+        for (const char *english : {"Restore", "Move", "Minimize", "Stay on", "Close", "Undo", "Redo", "Copy",
+                                    "Paste", "Delete", "Select All"})
+            QVERIFY2(!shown.join('|').contains(QLatin1String(english), Qt::CaseInsensitive),
+                     qPrintable(english + (": " + shown.join('|'))));
+        QVERIFY2(shown.contains(QStringLiteral("&Stäng")) && shown.contains(QStringLiteral("Markera alla\tCtrl+A")),
+                 qPrintable(shown.join('|')));
     }
 };
 

@@ -318,6 +318,22 @@ private slots:
         QVERIFY(!across->isVisible() && !down->isVisible());
     }
 
+    // Closing the window that needed the scroll bars takes them away at once, as minimising does.
+    void closingTheLargeWindowTakesTheScrollBarsAway()
+    {
+        Harness h;
+        h.main->show();
+        h.draw(200);
+        h.draw(1000);
+        QCoreApplication::processEvents();
+        QScrollBar *across = h.workspace()->horizontalScrollBar(), *down = h.workspace()->verticalScrollBar();
+        QVERIFY(across->isVisible() && down->isVisible());
+        h.window(2)->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!across->isVisible() && !down->isVisible());
+        QVERIFY(h.workspace()->viewport()->rect().contains(h.window(1)->geometry()));
+    }
+
     // Closing the active window activates the topmost open one, which becomes current.
     void closingActivatesTheTopmostOpenWindow()
     {

@@ -6,6 +6,8 @@
 #include "logic/number_text.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMoveEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
@@ -254,6 +256,18 @@ void FractalForm::Form_Unload()
         platform::beep();
         App.StopRequested = True;
         platform::yieldEvents();
+    }
+}
+
+void FractalForm::hideEvent(QHideEvent *event)
+{
+    QMdiSubWindow::hideEvent(event);
+    // The workspace works out its scroll range when a window moves or changes size, not when one
+    // is hidden: a closed window tells it it moved (it stays where it was), so scroll bars that
+    // only this window needed go at once, as they do when it is minimised.
+    if (m_closed && mdiArea()) {
+        QMoveEvent moved(pos(), pos());
+        QCoreApplication::sendEvent(this, &moved);
     }
 }
 

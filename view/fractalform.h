@@ -40,6 +40,7 @@ public:
     void Form_Unload();
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

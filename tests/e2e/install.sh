@@ -19,8 +19,10 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kvis
   || fail "--version without a display failed"
 expected="Kvistra $(sed -n 's/^project(Kvistra VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
 [ "$version" = "$expected" ] || fail "--version printed '$version', not '$expected'"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kvistra" --help | grep -q -- '--version' \
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kvistra" --help) \
   || fail "--help without a display failed"
+grep -q -- '--version' <<<"$usage" && grep -q '^Användning: kvistra' <<<"$usage" \
+  || fail "--help is not the Swedish usage: $usage"
 
 start_x
 mkdir -p "$WORK/elsewhere"
@@ -48,7 +50,7 @@ for f in ./usr/bin/kvistra ./usr/libexec/kvistra/Kvistra ./usr/libexec/kvistra/l
   grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6gui6 libqt6core6 libhwy1 fonts-liberation2; do
+for d in libqt6widgets6 libqt6gui6 libqt6core6 libhwy1 fonts-liberation2 qt6-translations-l10n; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d"
 done
 # lintian judges the package as Debian does: nothing at error or warning level, and no hardening
