@@ -3,6 +3,7 @@
 #include "choice_box.h"
 #include "draw_command.h"
 #include "threed.h"
+#include "thumbnail.h"
 #include "core/app_state.h"
 #include "core/art.h"
 #include "core/platform.h"
@@ -226,10 +227,8 @@ void Form1::buildDesign()
     Label1 = label("Zodirebrot", 240, 1140, 975, 255, 8);
 
     const auto image = [this](const QImage &picture, bool stretch, int l, int t, int w, int h) {
-        auto *control = new QLabel(Panel3D1);
+        auto *control = new Thumbnail(Panel3D1);   // single-line border
         place(control, l, t, w, h);
-        control->setFrameShape(QFrame::Box);   // single-line border
-        control->setLineWidth(1);
         control->setScaledContents(stretch);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setPixmap(QPixmap::fromImage(picture));

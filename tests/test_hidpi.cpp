@@ -5,6 +5,7 @@
 #include "test_main.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <cmath>
 
@@ -115,6 +116,34 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // The thumbnails' borders are whole: a line of device pixels in the border's colour along
+    // each of the four edges the thumbnail covers on the screen.
+    void thumbnailBordersAreWhole()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        const QImage shot = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double ratio = f->devicePixelRatioF();
+        for (QLabel *thumbnail : {f->Image1, f->Image2}) {
+            const QRectF area(QPointF(thumbnail->mapTo(f, QPoint(0, 0))) * ratio, QSizeF(thumbnail->size()) * ratio);
+            const QRect pixels(QPoint(qRound(area.left()), qRound(area.top())),
+                               QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+            const QRgb border = thumbnail->palette().color(QPalette::WindowText).rgb();
+            const auto edgeWhole = [&](QPoint from, QPoint step, int count) {
+                for (int i = 0; i < count; ++i)
+                    if (shot.pixel(from + i * step) != border)
+                        return false;
+                return true;
+            };
+            const QString where = thumbnail->objectName() + QStringLiteral(" at ") + QString::number(ratio);
+            QVERIFY2(edgeWhole(pixels.topLeft(), {1, 0}, pixels.width()), qPrintable(where + " top"));
+            QVERIFY2(edgeWhole(pixels.bottomLeft(), {1, 0}, pixels.width()), qPrintable(where + " bottom"));
+            QVERIFY2(edgeWhole(pixels.topLeft(), {0, 1}, pixels.height()), qPrintable(where + " left"));
+            QVERIFY2(edgeWhole(pixels.topRight(), {0, 1}, pixels.height()), qPrintable(where + " right"));
+        }
     }
 };
 
