@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libhwy-dev libbenchmark-dev xvfb xdotool imagemagick
           xauth fonts-dejavu-core clang libclang-rt-14-dev dpkg-dev desktop-file-utils lintian appstream
-          file openbox x11-utils fonts-liberation2 devscripts qt6-translations-l10n)
+          file openbox x11-utils fonts-liberation2 devscripts qt6-translations-l10n
+          tesseract-ocr)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -26,14 +26,12 @@ click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the first drawing is not on the screen"
 xdotool key Return
-second=""
-for _ in $(seq 40); do
-  import -window root -depth 8 "$WORK/second.png"
-  convert "$WORK/second.png" -fill white -draw "rectangle $ix,$iy $((ix + 199)),$((iy + 199))" "$WORK/second.png"
-  if "$PROBE" "$WORK/second.png" zodire 1 200 -2.5 0.5 -1.5 1.5 >/dev/null 2>&1; then second=1; break; fi
-  sleep 0.25
-done
-[ -n "$second" ] || fail "Return on the draw button drew nothing"
+second_drawing_shown() {
+  import -window root -depth 8 "$WORK/second.png" &&
+    convert "$WORK/second.png" -fill white -draw "rectangle $ix,$iy $((ix + 199)),$((iy + 199))" "$WORK/second.png" &&
+    "$PROBE" "$WORK/second.png" zodire 1 200 -2.5 0.5 -1.5 1.5 >/dev/null 2>&1
+}
+poll second_drawing_shown || fail "Return on the draw button drew nothing"
 
 # Julia, with -1 typed into the real part and 0 into the imaginary part.
 click_dialog $((100 + 22)) $((menu + 32 + 22))             # the Julia thumbnail
