@@ -4,12 +4,12 @@ AppState App;
 
 void setStartValues(AppState &state)
 {
-    state.XMin = -2.5;
+    state.XMin = StartView::XMin;
     state.ColorMode = 1;
     state.FractalKind = 1;
-    state.XMax = 0.5;
-    state.YMin = -1.5;
-    state.YMax = 1.5;
+    state.XMax = StartView::XMax;
+    state.YMin = StartView::YMin;
+    state.YMax = StartView::YMax;
     state.ImageSize = 200;
     state.ZoomFactor = 2;
 }

@@ -1,6 +1,8 @@
 // AppState: the one record of shared state. Everything runs on the interface thread, so it
 // needs no lock; handlers that run inside a drawing's per-row yield see it as the drawing left it.
 #pragma once
+#include "logic/pixel_grid.h"
+
 #include <QPointer>
 #include <QString>
 #include <array>

@@ -4,6 +4,7 @@
 #include "palettes/designs.h"
 #include "kernel/escape_time.h"
 #include "logic/colour_map.h"
+#include "logic/pixel_grid.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,11 +15,11 @@ namespace {
 std::vector<uint8_t> countImage(int side, double x0, double x1, double y0, double y1,
                                 const std::function<int(double, double)> &count)
 {
+    const PixelGrid grid{x0, x1, y0, y1, side};
     std::vector<uint8_t> pixels(size_t(side) * side);
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c)
-            pixels[size_t(r) * side + c] =
-                uint8_t(count((x1 - x0) * c / (side - 1) + x0, (y1 - y0) * r / (side - 1) + y0));
+            pixels[size_t(r) * side + c] = uint8_t(count(grid.columnX(c), grid.rowY(r)));
     return pixels;
 }
 

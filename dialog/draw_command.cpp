@@ -45,9 +45,9 @@ void runDrawCommand(Form1 &dialog)
         return;
     SSCommand *button = dialog.Command3D1;
     // The caption is the command's state.
-    if (button->caption() == QStringLiteral("STOP")) {
+    if (button->caption() == stopCaption()) {
         App.StopRequested = True;
-        button->setCaption(QStringLiteral("RITA FRACTAL"));
+        button->setCaption(drawCaption());
         return;
     }
     // A start that arrives in the same yield as a stop press would nest a second drawing inside
@@ -56,7 +56,7 @@ void runDrawCommand(Form1 &dialog)
         platform::beep();
         return;
     }
-    button->setCaption(QStringLiteral("STOP"));
+    button->setCaption(stopCaption());
     App.StopRequested = False;
 
     const int32_t n = App.WindowCount + 1;
@@ -91,7 +91,7 @@ void runDrawCommand(Form1 &dialog)
                                  .arg((needed + (1 << 20) - 1) >> 20));
         window->setClientPixels(1, 1);
         App.Drawing = False;
-        button->setCaption(QStringLiteral("RITA FRACTAL"));
+        button->setCaption(drawCaption());
         return;
     }
 
@@ -105,7 +105,8 @@ void runDrawCommand(Form1 &dialog)
         App.JuliaRe = readNumber(dialog.Combo2->currentText());
         App.JuliaIm = readNumber(dialog.Combo3->currentText());
         // The start-up view becomes the square of side 3 around -c, where the Julia set lies.
-        if (App.XMin == -2.5 && App.XMax == 0.5 && App.YMin == -1.5 && App.YMax == 1.5) {
+        if (App.XMin == StartView::XMin && App.XMax == StartView::XMax && App.YMin == StartView::YMin
+            && App.YMax == StartView::YMax) {
             App.XMin = -1.5 - App.JuliaRe;
             App.XMax = 1.5 - App.JuliaRe;
             App.YMin = -1.5 - App.JuliaIm;

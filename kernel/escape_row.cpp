@@ -18,6 +18,7 @@
 #include <hwy/highway.h>
 
 #include "escape_row.h"
+#include "escape_time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ namespace {
 constexpr int kGroups = 4;          // vectors in flight
 constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the kernel uses
 constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
-constexpr double kBound = 100000.0;
+constexpr double kBound = kEscapeBound;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int32_t kFirstSteps = 24;       // the first pass settles every point that escapes within these
 constexpr int64_t kSnapshotSteps = 16;     // the second pass keeps each lane's z this often

@@ -6,6 +6,9 @@
 
 namespace kvistra {
 
+// A point has escaped once the stored squares of z sum to at least this.
+inline constexpr double kEscapeBound = 100000.0;
+
 // Runs z <- z^2 + c from z = x + y i. The limit test comes before the magnitude test, and the
 // magnitude test reads the stored squares, so a point inside the bound after limit steps returns
 // exactly limit; a sum that is not a number never stops the loop.
@@ -17,7 +20,7 @@ inline int32_t escapeTime(double x, double y, double cre, double cim, int32_t li
     for (;;) {
         if (n >= limit)
             return n;
-        if (std::fabs(xx + yy) >= 100000.0)
+        if (std::fabs(xx + yy) >= kEscapeBound)
             return n;
         const double t = (xx - yy) + cre;
         y = (2.0 * x) * y + cim;

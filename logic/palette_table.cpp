@@ -4,7 +4,7 @@ bool readPaletteTable(const unsigned char *bytes, std::size_t size, PaletteTable
 {
     if (size < std::size_t(kPaletteFileBytes))
         return false;
-    const unsigned char *entries = bytes + 54;
+    const unsigned char *entries = bytes + kPaletteTableOffset;
     for (int i = 1; i <= 256; ++i) {
         const unsigned char *entry = entries + 4 * (i - 1);   // blue, green, red, reserved
         table[i][1] = entry[2];

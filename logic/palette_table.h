@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Where the colour table starts: after the 14-byte file header and the 40-byte information header.
+inline constexpr std::int64_t kPaletteTableOffset = 14 + 40;
 // Both headers and the colour table: the bytes a palette file must at least have.
-inline constexpr std::int64_t kPaletteFileBytes = 14 + 40 + 256 * 4;
+inline constexpr std::int64_t kPaletteFileBytes = kPaletteTableOffset + 256 * 4;
 
 // Reads entries 1..256 of table from the first bytes of a palette file. False, with table
 // untouched, when there are fewer than kPaletteFileBytes.

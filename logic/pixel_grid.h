@@ -1,5 +1,5 @@
-// Where the pixels of a square image lie in the complex plane, and how a count read from the
-// Julia library is taken.
+// Where the pixels of a square image lie in the complex plane, the view of the first drawing, and
+// how a count read from the Julia library is taken.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +11,11 @@ struct PixelGrid {
     // then the minimum added (the order the kernels' row exports use too).
     double rowY(int32_t r) const { return (yMax - yMin) * r / (size - 1) + yMin; }
     double columnX(int32_t c) const { return (xMax - xMin) * c / (size - 1) + xMin; }
+};
+
+// The view of the first drawing: the whole Zodirebrot set.
+struct StartView {
+    static constexpr double XMin = -2.5, XMax = 0.5, YMin = -1.5, YMax = 1.5;
 };
 
 // The Julia library's count is read as its low 16 bits, signed.

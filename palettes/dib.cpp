@@ -1,4 +1,5 @@
 #include "dib.h"
+#include "logic/palette_table.h"
 
 #include <fstream>
 
@@ -20,7 +21,7 @@ bool writeDib(const std::string &path, int width, int height, int bitsPerPixel, 
 {
     const uint32_t tableBytes = uint32_t(colours.size()) * 4;
     const uint32_t stride = ((uint32_t(width) * bitsPerPixel + 31) / 32) * 4;
-    const uint32_t pixelOffset = 14 + 40 + tableBytes;
+    const uint32_t pixelOffset = uint32_t(kPaletteTableOffset) + tableBytes;
     const uint32_t fileSize = pixelOffset + stride * uint32_t(height);
 
     std::vector<uint8_t> out;

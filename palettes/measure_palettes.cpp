@@ -8,6 +8,7 @@
 #include "logic/colour_map.h"
 #include "logic/palette_list.h"
 #include "logic/palette_table.h"
+#include "logic/pixel_grid.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,7 @@ struct View {
     double cre, cim;
 };
 const View kViews[] = {
-    {"start-up", -2.5, 0.5, -1.5, 1.5, false, 0, 0},
+    {"start-up", StartView::XMin, StartView::XMax, StartView::YMin, StartView::YMax, false, 0, 0},
     {"seahorse valley", -0.80, -0.70, 0.05, 0.15, false, 0, 0},
     {"seahorse, deeper", -0.7445, -0.7425, 0.1305, 0.1325, false, 0, 0},
     {"elephant valley", 0.25, 0.35, -0.05, 0.05, false, 0, 0},
@@ -42,11 +43,11 @@ std::vector<int32_t> counts(const View &v)
 {
     std::vector<int32_t> out;
     out.reserve(size_t(kSide) * kSide);
+    const PixelGrid grid{v.xMin, v.xMax, v.yMin, v.yMax, kSide};
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c) {
-            const double x = (v.xMax - v.xMin) * c / (kSide - 1) + v.xMin;
-            const double y = (v.yMax - v.yMin) * r / (kSide - 1) + v.yMin;
-            out.push_back(v.julia ? int16_t(kvistra::escapeTime(x, y, v.cre, v.cim, kLimit))
+            const double x = grid.columnX(c), y = grid.rowY(r);
+            out.push_back(v.julia ? juliaCount(kvistra::escapeTime(x, y, v.cre, v.cim, kLimit))
                                   : kvistra::escapeTime(0, 0, x, y, kLimit));
         }
     return out;

@@ -98,7 +98,7 @@ void endUnfinished()
     App.StopRequested = False;
     App.Drawing = False;
     if (App.host)
-        App.host->setDrawButtonCaption(QStringLiteral("RITA FRACTAL"));
+        App.host->setDrawButtonCaption(drawCaption());
 }
 
 void scan(const ScanRecipe &recipe)
@@ -168,7 +168,7 @@ void scan(const ScanRecipe &recipe)
     const bool finished = runScan(scan, *window);
     App.Drawing = False;
     if (finished && App.host)
-        App.host->setDrawButtonCaption(QStringLiteral("RITA FRACTAL"));
+        App.host->setDrawButtonCaption(drawCaption());
 }
 
 } // namespace

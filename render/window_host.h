@@ -1,10 +1,14 @@
 // What the renderers and the draw command ask of the windows above them: a view window in a
 // slot, and the draw button's caption. The main window answers and sets App.host at start-up.
 #pragma once
+#include <QString>
 #include <cstdint>
 
 class FractalForm;
-class QString;
+
+// The draw button's caption is the draw command's state: a drawing runs while it reads "STOP".
+inline QString drawCaption() { return QStringLiteral("RITA FRACTAL"); }
+inline QString stopCaption() { return QStringLiteral("STOP"); }
 
 class WindowHost {
 public:

@@ -23,7 +23,7 @@ struct View {
     double xMin, xMax, yMin, yMax;
 };
 const View kViews[] = {
-    {"start-up view", -2.5, 0.5, -1.5, 1.5},
+    {"start-up view", StartView::XMin, StartView::XMax, StartView::YMin, StartView::YMax},
     {"seahorse valley", -0.80, -0.70, 0.05, 0.15},
 };
 constexpr int kSide = 240, kGap = 12, kLabel = 28;

@@ -9,6 +9,7 @@
 // With CORNER=N it looks for the image's bottom-right N x N pixels only.
 // Prints "X Y" of the image's top-left corner on the screen, or fails.
 #include "kernel/kernel_api.h"
+#include "logic/palette_table.h"
 #include "render/declared_import.h"
 #include "render/device_context.h"
 #include "render/module1.h"
@@ -43,10 +44,10 @@ int main(int argc, char **argv)
         QFile file(qEnvironmentVariable("PALETTE"));
         if (!file.open(QIODevice::ReadOnly))
             return 2;
-        const QByteArray bytes = file.read(1078);
-        if (bytes.size() < 1078)
+        const QByteArray bytes = file.read(kPaletteFileBytes);
+        if (bytes.size() < kPaletteFileBytes)
             return 2;
-        const auto *table = reinterpret_cast<const unsigned char *>(bytes.constData()) + 54;
+        const auto *table = reinterpret_cast<const unsigned char *>(bytes.constData()) + kPaletteTableOffset;
         for (int k = 1; k < 256; ++k)
             palette[k] = colourValue(table[4 * (k - 1) + 2], table[4 * (k - 1) + 1], table[4 * (k - 1)]);
     }
