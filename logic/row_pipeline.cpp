@@ -1,6 +1,10 @@
 #include "row_pipeline.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
+
+// Silent unless the pipeline gives something up: then one warning says what and why.
+Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
 RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window,
                          StartThread startThread) noexcept
@@ -12,13 +16,24 @@ RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int thr
         m_failed.assign(size_t(m_window), 0);
         m_workers.reserve(size_t(std::max(1, threads)));
     } catch (...) {
-        return;   // no buffers: no workers, every row is the caller's
+        // No buffers: no workers, every row is the caller's.
+        qCWarning(lcPipeline, "no memory for %d rows of %d counts ahead: every row is counted by the caller",
+                  m_window, width);
+        return;
     }
-    for (int i = 0; i < std::max(1, threads); ++i) {
+    const int wanted = std::max(1, threads);
+    for (int i = 0; i < wanted; ++i) {
         try {
             m_workers.push_back(startThread ? startThread([this] { work(); }) : std::thread(&RowPipeline::work, this));
+        } catch (const std::exception &error) {
+            // The system has no more threads to give: go on with those that started.
+            qCWarning(lcPipeline, "%d of %d worker threads started (%s)%s", i, wanted, error.what(),
+                      i == 0 ? ": every row is counted by the caller" : "");
+            break;
         } catch (...) {
-            break;   // the system has no more threads to give: go on with those that started
+            qCWarning(lcPipeline, "%d of %d worker threads started%s", i, wanted,
+                      i == 0 ? ": every row is counted by the caller" : "");
+            break;
         }
     }
 }
@@ -71,13 +86,17 @@ void RowPipeline::work()
         } catch (...) {
             counted = false;
         }
-        bool awaited;
+        bool awaited, firstFailure = false;
         {
             std::lock_guard lock(m_mutex);
             m_readyRow[size_t(r % m_window)] = r;
             m_failed[size_t(r % m_window)] = !counted;
             awaited = m_awaitedRow == r;
+            if (!counted && !m_reportedFailure)
+                firstFailure = m_reportedFailure = true;
         }
+        if (firstFailure)
+            qCWarning(lcPipeline, "the row function could not count row %d: such rows are counted by the caller", r);
         if (awaited)
             m_rowReady.notify_one();
     }

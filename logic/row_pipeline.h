@@ -53,6 +53,7 @@ private:
     int32_t m_awaitedRow = -1;         // the row the interface thread waits for, or -1
     int m_idleWorkers = 0;             // workers waiting for a free buffer
     bool m_cancelled = false;
+    bool m_reportedFailure = false;    // a failed row has been reported (once per pipeline)
     std::mutex m_mutex;
     std::condition_variable m_rowReady;     // the interface thread waits here
     std::condition_variable m_bufferFree;   // workers wait here

@@ -14,6 +14,7 @@ public:
 
     // The library's full path: libraries are looked up beside the program only.
     QString libraryPath() const;
+    const QString &functionName() const { return m_functionName; }
 
 private:
     friend struct TestAccess;

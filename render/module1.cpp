@@ -13,6 +13,10 @@
 #include "view/fractalform.h"
 
 #include <QImage>
+#include <QLoggingCategory>
+
+// Silent unless a drawing gives something up: then one warning says what and why.
+Q_LOGGING_CATEGORY(lcRender, "kvistra.render")
 
 DeclaredImport &zodireImport()
 {
@@ -91,6 +95,13 @@ int32_t recipeColour(const ScanRecipe &recipe, int32_t n)
     return colourOfCount(recipe.colours, n, recipe.limit, App.Palette);
 }
 
+// A library without its row export still draws, exactly, only slower: said where it is read.
+void warnPerPoint(const DeclaredImport &rowExport)
+{
+    qCWarning(lcRender, "%s has no row export %s: the drawing is counted point by point",
+              qPrintable(rowExport.libraryPath()), qPrintable(rowExport.functionName()));
+}
+
 // The drawing ends without a finished image: nothing further is drawn, the button reads
 // "RITA FRACTAL" again and the program goes on.
 void endUnfinished()
@@ -149,6 +160,8 @@ void scan(const ScanRecipe &recipe)
             return;
         }
         scan.zodireRow = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
+        if (!scan.zodireRow)
+            warnPerPoint(zodireRowImport());
     } else {
         scan.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
         if (!scan.julia) {
@@ -156,6 +169,8 @@ void scan(const ScanRecipe &recipe)
             return;
         }
         scan.juliaRow = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
+        if (!scan.juliaRow)
+            warnPerPoint(juliaRowImport());
     }
 
     App.TargetDC = GetDC(window);

@@ -12,11 +12,40 @@
 #include <system_error>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <vector>
 
 // A file system of a few files, for the memory figures.
 using FakeFiles = std::map<std::string, std::string>;
 Q_DECLARE_METATYPE(FakeFiles)
+
+// Collects the warnings logged while it lives, as "category: message".
+class CollectedWarnings {
+public:
+    CollectedWarnings() { s_sink = &m_lines; m_previous = qInstallMessageHandler(collect); }
+    ~CollectedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_sink = nullptr;
+    }
+    QStringList lines() const
+    {
+        std::lock_guard lock(s_mutex);
+        return m_lines;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        std::lock_guard lock(s_mutex);
+        if (type == QtWarningMsg && s_sink)
+            *s_sink << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+    }
+    static inline QStringList *s_sink = nullptr;
+    static inline std::mutex s_mutex;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 class TestLogic : public QObject {
     Q_OBJECT
@@ -180,11 +209,16 @@ private slots:
             return std::thread(std::move(work));
         };
         const int32_t rows = 50, width = 5;
+        CollectedWarnings warnings;
         RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
             std::fill(counts, counts + width, r);
             return true;
         }, 4, 3, start);
         QCOMPARE(pipeline.workers(), startable);
+        // One warning, in the pipeline's category, names what was given up.
+        QCOMPARE(warnings.lines().size(), 1);
+        QVERIFY2(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: %1 of 4 worker threads started").arg(startable)),
+                 qPrintable(warnings.lines()[0]));
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
             if (startable == 0) {
@@ -202,6 +236,7 @@ private slots:
     void pipelineHandsBackFailedRows()
     {
         const int32_t rows = 40, width = 3;
+        CollectedWarnings warnings;
         RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
             if (r % 7 == 3)
                 return false;
@@ -217,6 +252,9 @@ private slots:
                 QCOMPARE(counts[0], r);
             pipeline.release(r);
         }
+        // Reported once, however many rows failed.
+        QCOMPARE(warnings.lines().size(), 1);
+        QVERIFY(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: the row function could not count row")));
     }
 
     // The memory the program may still take, from the files the system and its cgroup keep. A
