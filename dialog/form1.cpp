@@ -84,11 +84,6 @@ void setColours(QWidget *control, const QColor &text, const QColor *background =
     control->setPalette(palette);
 }
 
-void setTabIndex(QWidget *control, int index)
-{
-    control->setProperty("TabIndex", index);
-}
-
 // A small round mark over the chosen thumbnail.
 class ShapeMark : public QWidget {
 public:
@@ -134,7 +129,6 @@ void Form1::buildDesign()
     Panel3D1->setGeometry(0, menuHeight, twipsX(4050), twipsY(5565));
     setColours(Panel3D1, palette().color(QPalette::WindowText));
     Panel3D1->setFont(designFont(8.25));
-    setTabIndex(Panel3D1, 0);
 
     // Created in the design's containment order, so the later ones lie on top.
     Text1 = new QPlainTextEdit(Panel3D1);
@@ -144,20 +138,18 @@ void Form1::buildDesign()
     Text1->setPlainText(kHelpText);
     Text1->setTabChangesFocus(true);   // Tab moves on, as in any multi-line text box of the design
     Text1->hide();
-    setTabIndex(Text1, 20);
 
-    // Every frame and option: its place, its bold font of the given size, navy text, its tab index.
-    const auto designed = [](auto *control, int l, int t, int w, int h, double points, int tab) {
+    // Every frame and option: its place, its bold font of the given size, navy text.
+    const auto designed = [](auto *control, int l, int t, int w, int h, double points) {
         place(control, l, t, w, h);
         control->setFont(designFont(points));
         setColours(control, kNavy);
-        setTabIndex(control, tab);
         return control;
     };
-    const auto frame = [&](const char *caption, int l, int t, int w, int h, double points, int tab) {
-        return designed(new SSFrame(QString::fromUtf8(caption), Panel3D1), l, t, w, h, points, tab);
+    const auto frame = [&](const char *caption, int l, int t, int w, int h, double points) {
+        return designed(new SSFrame(QString::fromUtf8(caption), Panel3D1), l, t, w, h, points);
     };
-    SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75, 14);
+    SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75);
 
     Combo1 = new ChoiceBox(SSFrame2);
     place(Combo1, 1800, 780, 1755, 360);
@@ -172,59 +164,54 @@ void Form1::buildDesign()
     }
     Combo1->setEditText(QStringLiteral("Smooth"));
     Combo1->setEnabled(false);
-    setTabIndex(Combo1, 19);
 
-    const auto option = [&](QWidget *container, const char *caption, int l, int t, int w, int h, double points,
-                            int tab) {
-        return designed(new SSOption(QString::fromUtf8(caption), container), l, t, w, h, points, tab);
+    const auto option = [&](QWidget *container, const char *caption, int l, int t, int w, int h, double points) {
+        return designed(new SSOption(QString::fromUtf8(caption), container), l, t, w, h, points);
     };
-    Option3D1 = option(SSFrame2, "Svart / Vit", 120, 360, 1245, 195, 8.25, 15);
-    Option3D3 = option(SSFrame2, "   256 ", 120, 960, 1320, 240, 24, 16);
-    Option3D2 = option(SSFrame2, "     16   ", 120, 660, 1320, 210, 29.25, 17);
-    Option3D11 = option(SSFrame2, "Palette    256", 1740, 300, 1575, 255, 24, 18);
+    Option3D1 = option(SSFrame2, "Svart / Vit", 120, 360, 1245, 195, 8.25);
+    Option3D3 = option(SSFrame2, "   256 ", 120, 960, 1320, 240, 24);
+    Option3D2 = option(SSFrame2, "     16   ", 120, 660, 1320, 210, 29.25);
+    Option3D11 = option(SSFrame2, "Palette    256", 1740, 300, 1575, 255, 24);
     Option3D1->setChecked(true);
 
-    SSFrame1 = frame("Storlek för Ny Fractal", 180, 1500, 3675, 1155, 9.75, 10);
-    Option3D7 = option(SSFrame1, "200", 180, 420, 675, 225, 8.25, 11);
-    Option3D8 = option(SSFrame1, "300", 2460, 420, 690, 285, 8.25, 12);
-    Option3D10 = option(SSFrame1, "Användare storlek    (Kvadrat : 400)", 180, 780, 3390, 255, 24, 13);
+    SSFrame1 = frame("Storlek för Ny Fractal", 180, 1500, 3675, 1155, 9.75);
+    Option3D7 = option(SSFrame1, "200", 180, 420, 675, 225, 8.25);
+    Option3D8 = option(SSFrame1, "300", 2460, 420, 690, 285, 8.25);
+    Option3D10 = option(SSFrame1, "Användare storlek    (Kvadrat : 400)", 180, 780, 3390, 255, 24);
     Option3D7->setChecked(true);
 
-    const auto juliaBox = [this](const char *text, int top, int tab) {
+    const auto juliaBox = [this](const char *text, int top) {
         auto *box = new ChoiceBox(Panel3D1);
         place(box, 2460, top, 1395, 315);
         setColours(box, kNavy, &kPaleYellow);
         box->setEditText(QString::fromUtf8(text));
         box->hide();
-        setTabIndex(box, tab);
         return box;
     };
-    Combo3 = juliaBox(".11301", 1020, 7);
-    Combo2 = juliaBox("-.74543", 480, 6);
+    Combo3 = juliaBox(".11301", 1020);
+    Combo2 = juliaBox("-.74543", 480);
 
     Command3D1 = new SSCommand(QStringLiteral("R I T A   F R A C T A L"), Panel3D1);
     place(Command3D1, 180, 4800, 3735, 600);
     Command3D1->setFont(designFont(9.75));
     setColours(Command3D1, kNavy);
-    setTabIndex(Command3D1, 5);
 
-    Frame3D2 = frame("ZOOM  faktor vid mus zoom    Klick", 180, 3900, 3660, 780, 8.25, 1);
-    Option3D6 = option(Frame3D2, " X8", 2760, 360, 675, 330, 18, 4);
-    Option3D5 = option(Frame3D2, " X4", 1560, 360, 735, 330, 18, 3);
-    Option3D4 = option(Frame3D2, " X2", 165, 420, 855, 255, 24, 2);
+    Frame3D2 = frame("ZOOM  faktor vid mus zoom    Klick", 180, 3900, 3660, 780, 8.25);
+    Option3D6 = option(Frame3D2, " X8", 2760, 360, 675, 330, 18);
+    Option3D5 = option(Frame3D2, " X4", 1560, 360, 735, 330, 18);
+    Option3D4 = option(Frame3D2, " X2", 165, 420, 855, 255, 24);
     Option3D4->setChecked(true);
 
     const QColor windowBackground = palette().color(QPalette::Base);
-    const auto label = [&](const char *text, int l, int t, int w, int h, int tab) {
+    const auto label = [&](const char *text, int l, int t, int w, int h) {
         auto *control = new QLabel(QString::fromUtf8(text), Panel3D1);
         place(control, l, t, w, h);
         control->setAutoFillBackground(true);
         setColours(control, kNavy, &windowBackground);
-        setTabIndex(control, tab);
         return control;
     };
-    Label2 = label("Julia", 1560, 1140, 495, 195, 9);
-    Label1 = label("Zodirebrot", 240, 1140, 975, 255, 8);
+    Label2 = label("Julia", 1560, 1140, 495, 195);
+    Label1 = label("Zodirebrot", 240, 1140, 975, 255);
 
     const auto image = [this](const QImage &picture, bool stretch, int l, int t, int w, int h) {
         auto *control = new Thumbnail(Panel3D1);   // single-line border

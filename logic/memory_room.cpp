@@ -68,8 +68,6 @@ int64_t reclaimable(const std::optional<std::string> &memoryStat, bool v2)
     return 0;
 }
 
-} // namespace
-
 std::optional<int64_t> memAvailableBytes(const std::string &meminfo)
 {
     std::istringstream lines(meminfo);
@@ -97,6 +95,8 @@ std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::opti
     const std::optional<int64_t> used = usage ? wholeNumber(*usage) : std::nullopt;
     return std::max<int64_t>(0, *max - used.value_or(0));
 }
+
+} // namespace
 
 MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
 {

@@ -28,7 +28,3 @@ int64_t drawingBytes(int32_t side, int32_t rowsAhead);
 // True when needed bytes fit in the room with a margin left for everything else; with neither
 // figure known the answer is yes, as before there was a check.
 bool fitsInMemory(int64_t needed, const MemoryRoom &room);
-
-// The parts, for the tests.
-std::optional<int64_t> memAvailableBytes(const std::string &meminfo);
-std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::optional<std::string> &usage);

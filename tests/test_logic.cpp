@@ -351,14 +351,46 @@ private slots:
         QCOMPARE(fitsInMemory(needed, room), fits);
     }
 
+    // The figures themselves, as read from the files: -1 stands for none.
+    void memoryFigures_data()
+    {
+        using Files = FakeFiles;
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<qint64>("system");
+        QTest::addColumn<qint64>("cgroup");
+        const std::string v2 = "0::/box\n";
+        QTest::newRow("MemAvailable in kB") << Files{{"/proc/meminfo", "MemAvailable:    1024 kB\n"}} << qint64(1 << 20) << qint64(-1);
+        QTest::newRow("no MemAvailable line") << Files{{"/proc/meminfo", "MemFree: 5 kB\n"}} << qint64(-1) << qint64(-1);
+        QTest::newRow("limit less use")
+            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "1000\n"},
+                     {"/sys/fs/cgroup/box/memory.current", "400\n"}} << qint64(-1) << qint64(600);
+        QTest::newRow("over the limit already")
+            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "1000"},
+                     {"/sys/fs/cgroup/box/memory.current", "4000"}} << qint64(-1) << qint64(0);
+        QTest::newRow("no limit")
+            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "max\n"},
+                     {"/sys/fs/cgroup/box/memory.current", "400"}} << qint64(-1) << qint64(-1);
+        QTest::newRow("a limit that is no number")
+            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "12x"},
+                     {"/sys/fs/cgroup/box/memory.current", "400"}} << qint64(-1) << qint64(-1);
+    }
     void memoryFigures()
     {
-        QCOMPARE(memAvailableBytes("MemAvailable:    1024 kB\n"), std::optional<int64_t>(1 << 20));
-        QCOMPARE(memAvailableBytes("MemFree: 5 kB\n"), std::nullopt);
-        QCOMPARE(cgroupRoomBytes("1000\n", "400\n"), std::optional<int64_t>(600));
-        QCOMPARE(cgroupRoomBytes("1000", "4000"), std::optional<int64_t>(0));   // over the limit already
-        QCOMPARE(cgroupRoomBytes("max\n", "400"), std::nullopt);
-        QCOMPARE(cgroupRoomBytes("12x", "400"), std::nullopt);
+        QFETCH(FakeFiles, files);
+        QFETCH(qint64, system);
+        QFETCH(qint64, cgroup);
+        const MemoryRoom room = readMemoryRoom([&](const std::string &path) -> std::optional<std::string> {
+            const auto found = files.find(path);
+            return found == files.end() ? std::nullopt : std::optional(found->second);
+        });
+        QCOMPARE(qint64(room.system.value_or(-1)), system);
+        QCOMPARE(qint64(room.cgroup.value_or(-1)), cgroup);
+    }
+
+    // The bytes of a drawing of any side: at most the largest figure, never a wrapped one.
+    void drawingBytesSaturate()
+    {
+        QCOMPARE(drawingBytes(300, 16), qint64(300) * 300 * 4 + qint64(16) * 300 * 4);
         QCOMPARE(drawingBytes(INT32_MAX, INT32_MAX), INT64_MAX);
     }
 };
