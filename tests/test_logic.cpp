@@ -231,6 +231,28 @@ private slots:
         }
     }
 
+    // The rows counted ahead: a few per worker, but never more than about 16 MB of counts, and
+    // always at least two.
+    void pipelineWindowIsCapped_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("window");
+        QTest::newRow("small image, two threads") << 200 << 2 << 16;
+        QTest::newRow("9999 wide: still a few per worker") << 9999 << 2 << 16;
+        QTest::newRow("a million wide: capped by memory") << (1 << 20) << 8 << 4;
+        QTest::newRow("wider still: two at least") << (1 << 24) << 8 << 2;
+    }
+    void pipelineWindowIsCapped()
+    {
+        QFETCH(int, width);
+        QFETCH(int, threads);
+        QFETCH(int, window);
+        QCOMPARE(RowPipeline::windowFor(width, threads), window);
+        if (window > 2)
+            QVERIFY(qint64(window) * width * 4 <= (qint64(16) << 20));
+    }
+
     // A row the row function could not count (it failed, or threw) comes back as missing; the
     // rows after it come as usual.
     void pipelineHandsBackFailedRows()

@@ -338,6 +338,8 @@ private slots:
             }
         };
         h.duringYield = [&](int) {
+            if (QTest::currentTestFailed())
+                return;   // the walk stops at the first failed check
             ++rowsIntoDrawing;
             if (plannedAction >= 0 && (rowsIntoDrawing == 5 || rowsIntoDrawing == 40 || rowsIntoDrawing == 120)) {
                 act(rowsIntoDrawing == 5 ? plannedAction : int(random.bounded(8)));
@@ -361,10 +363,12 @@ private slots:
             ++starts;
             ++steps;
             checkConsistent(h, steps);
-            for (int i = 0; i < 3; ++i) {   // and some things between drawings
+            for (int i = 0; i < 3 && !QTest::currentTestFailed(); ++i) {   // and some things between drawings
                 act(int(random.bounded(8)));
                 checkConsistent(h, steps);
             }
+            if (QTest::currentTestFailed())
+                return;   // the walk stops at the first failed check
         }
         QCOMPARE(App.WindowCount, 64);
         h.messages.clear();
