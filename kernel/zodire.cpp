@@ -15,7 +15,8 @@ int32_t TPWZodire(double a, double b, int32_t limit)
 int32_t TPWZodireRow(double XMin, double XMax, int32_t N, double y, int32_t first, int32_t count, int32_t limit,
                      int32_t *counts) noexcept
 {
-    kvistra::RowJob job{XMin, XMax, N, first, count, y, false, 0.0, 0.0, limit};
+    const kvistra::RowJob job{.xMin = XMin, .xMax = XMax, .N = N, .first = first, .count = count, .y = y,
+                              .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit};
     kvistra::countRow(job, counts);
     return 0;
 }

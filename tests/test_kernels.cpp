@@ -233,7 +233,9 @@ private slots:
             const OnlyTarget only(target);
             kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRow({xMin, xMax, count - 1, 0, count, y, false, 0.0, 0.0, limit, &stats}, row.data());
+            kvistra::countRow({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
+                               .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit, .stats = &stats},
+                              row.data());
             const int64_t settled = byRepeat ? stats.repeated : stats.trapped;
             QVERIFY2(settled >= count * 3 / 4, qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
                                                             .arg(hwy::TargetName(target)).arg(settled).arg(count)
