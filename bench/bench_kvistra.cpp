@@ -74,11 +74,11 @@ void kernelPerPoint(benchmark::State &state, const View *v)
 void kernelRowsAhead(benchmark::State &state, const View *v)
 {
     const int size = int(state.range(0));
-    const TPWZodireRowFn countRow = rowExport();
+    const TPWZodireRowFn rowExportFn = rowExport();
     const int threads = RowPipeline::defaultThreads();
     for (auto _ : state) {
         RowPipeline pipeline(size, size, [&](int32_t r, int32_t *counts) {
-            return 0 == countRow(v->xMin, v->xMax, size - 1, (v->yMax - v->yMin) * r / (size - 1) + v->yMin, 0, size, 256, counts);
+            return 0 == rowExportFn(v->xMin, v->xMax, size - 1, (v->yMax - v->yMin) * r / (size - 1) + v->yMin, 0, size, 256, counts);
         }, threads, RowPipeline::windowFor(size, threads));
         int64_t sum = 0;
         for (int r = 0; r < size; ++r) {

@@ -394,7 +394,7 @@ private:
 
 } // namespace
 
-void CountRow(const RowJob &job, int32_t *out)
+void CountRowPerTarget(const RowJob &job, int32_t *out)
 {
     // Chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's count depends
     // on its own column only, so the chunks change nothing.
@@ -412,11 +412,11 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace kvistra {
-HWY_EXPORT(CountRow);
+HWY_EXPORT(CountRowPerTarget);
 
 void countRow(const RowJob &job, int32_t *out) noexcept
 {
-    HWY_DYNAMIC_DISPATCH(CountRow)(job, out);
+    HWY_DYNAMIC_DISPATCH(CountRowPerTarget)(job, out);
 }
 } // namespace kvistra
 #endif

@@ -6,9 +6,9 @@
 // Silent unless the pipeline gives something up: then one warning says what and why.
 Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
-RowPipeline::RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window,
+RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
                          StartThread startThread) noexcept
-    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_countRow(std::move(countRow))
+    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_rowFunction(std::move(rowFunction))
 {
     try {
         m_counts.resize(size_t(m_window) * size_t(width));
@@ -82,7 +82,7 @@ void RowPipeline::work()
         }
         bool counted;
         try {
-            counted = m_countRow(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+            counted = m_rowFunction(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
         } catch (...) {
             counted = false;
         }

@@ -16,11 +16,11 @@
 class RowPipeline {
 public:
     // Counts one row into counts[0 .. width - 1]; false when it could not.
-    using CountRow = std::function<bool(int32_t row, int32_t *counts)>;
+    using RowFunction = std::function<bool(int32_t row, int32_t *counts)>;
     // Starts one worker thread running work (std::thread by default); may throw.
     using StartThread = std::function<std::thread(std::function<void()> work)>;
 
-    RowPipeline(int32_t rows, int32_t width, CountRow countRow, int threads, int window,
+    RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
                 StartThread startThread = {}) noexcept;
     ~RowPipeline();
     RowPipeline(const RowPipeline &) = delete;
@@ -44,7 +44,7 @@ private:
 
     const int32_t m_rows, m_width;
     int32_t m_window;
-    CountRow m_countRow;
+    RowFunction m_rowFunction;
     std::vector<int32_t> m_counts;     // m_window rows
     std::vector<int32_t> m_readyRow;   // per buffer: the row it holds, or -1
     std::vector<char> m_failed;        // per buffer: the row in it could not be counted

@@ -144,32 +144,32 @@ void scan(const ScanRecipe &recipe)
         window->setBackgroundPicture(picture);
     }
 
-    ScanParameters scan;
-    scan.limit = recipe.limit;
-    scan.juliaRe = App.JuliaRe;
-    scan.juliaIm = App.JuliaIm;
-    scan.xMin = App.XMin;
-    scan.xMax = App.XMax;
-    scan.yMin = App.YMin;
-    scan.yMax = App.YMax;
-    scan.size = App.ImageSize;
+    ScanParameters parameters;
+    parameters.limit = recipe.limit;
+    parameters.juliaRe = App.JuliaRe;
+    parameters.juliaIm = App.JuliaIm;
+    parameters.xMin = App.XMin;
+    parameters.xMax = App.XMax;
+    parameters.yMin = App.YMin;
+    parameters.yMax = App.YMax;
+    parameters.size = App.ImageSize;
     if (recipe.count == CountFunction::Zodire) {
-        scan.zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
-        if (!scan.zodire) {
+        parameters.zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
+        if (!parameters.zodire) {
             endUnfinished();
             return;
         }
-        scan.zodireRow = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
-        if (!scan.zodireRow)
+        parameters.zodireRow = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
+        if (!parameters.zodireRow)
             warnPerPoint(zodireRowImport());
     } else {
-        scan.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
-        if (!scan.julia) {
+        parameters.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
+        if (!parameters.julia) {
             endUnfinished();
             return;
         }
-        scan.juliaRow = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
-        if (!scan.juliaRow)
+        parameters.juliaRow = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
+        if (!parameters.juliaRow)
             warnPerPoint(juliaRowImport());
     }
 
@@ -177,10 +177,10 @@ void scan(const ScanRecipe &recipe)
     std::vector<int32_t> colours(size_t(recipe.limit) + 1);
     for (int32_t n = 0; n <= recipe.limit; ++n)
         colours[n] = recipeColour(recipe, n);
-    scan.colourTable = colours.data();
-    scan.colourOf = [&recipe](int32_t n) { return recipeColour(recipe, n); };
+    parameters.colourTable = colours.data();
+    parameters.colourOf = [&recipe](int32_t n) { return recipeColour(recipe, n); };
 
-    const bool finished = runScan(scan, *window);
+    const bool finished = runScan(parameters, *window);
     App.Drawing = False;
     if (finished && App.host)
         App.host->setDrawButtonCaption(drawCaption());

@@ -53,7 +53,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     const int threads = RowPipeline::defaultThreads();
     // Rows the workers could not count (no thread could start, or the export failed) are counted
     // here, point by point: the image is the same either way.
-    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { return scan.countRow(r, counts); },
+    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { return scan.countRowByExport(r, counts); },
                          threads, RowPipeline::windowFor(scan.size, threads));
     for (int32_t r = 0; r < scan.size; ++r) {
         const int32_t *counts = pipeline.row(r);

@@ -28,7 +28,7 @@ struct ScanParameters : PixelGrid {
     bool hasRowExport() const { return zodire ? zodireRow != nullptr : juliaRow != nullptr; }
     // The counts of a whole row from the row export, each what count() gives for its pixel;
     // false when the export reports a failure.
-    bool countRow(int32_t r, int32_t *counts) const
+    bool countRowByExport(int32_t r, int32_t *counts) const
     {
         if (zodireRow && zodire)
             return zodireRow(xMin, xMax, size - 1, rowY(r), 0, size, limit, counts) == 0;
