@@ -47,6 +47,15 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// The memory room as read from the given files (path to text); a file not given cannot be read.
+MemoryRoom roomFrom(const FakeFiles &files)
+{
+    return readMemoryRoom([&](const std::string &path) -> std::optional<std::string> {
+        const auto found = files.find(path);
+        return found == files.end() ? std::nullopt : std::optional(found->second);
+    });
+}
+
 class TestLogic : public QObject {
     Q_OBJECT
 
@@ -366,10 +375,7 @@ private slots:
         QFETCH(FakeFiles, files);
         QFETCH(qint64, needed);
         QFETCH(bool, fits);
-        const MemoryRoom room = readMemoryRoom([&](const std::string &path) -> std::optional<std::string> {
-            const auto found = files.find(path);
-            return found == files.end() ? std::nullopt : std::optional(found->second);
-        });
+        const MemoryRoom room = roomFrom(files);
         QCOMPARE(fitsInMemory(needed, room), fits);
     }
 
@@ -401,10 +407,7 @@ private slots:
         QFETCH(FakeFiles, files);
         QFETCH(qint64, system);
         QFETCH(qint64, cgroup);
-        const MemoryRoom room = readMemoryRoom([&](const std::string &path) -> std::optional<std::string> {
-            const auto found = files.find(path);
-            return found == files.end() ? std::nullopt : std::optional(found->second);
-        });
+        const MemoryRoom room = roomFrom(files);
         QCOMPARE(qint64(room.system.value_or(-1)), system);
         QCOMPARE(qint64(room.cgroup.value_or(-1)), cgroup);
     }

@@ -6,25 +6,10 @@
 source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
 
-own=$(sed -n 's/^[0-9]*:memory:\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
-if [ -n "$own" ] && [ -w "/sys/fs/cgroup/memory$own" ]; then
-  CGROUP="/sys/fs/cgroup/memory$own/kvistra-e2e-$$"
-  mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
-  echo $((300 * 1024 * 1024)) 2>/dev/null >"$CGROUP/memory.limit_in_bytes" \
-    || { rmdir "$CGROUP"; echo "SKIP: cannot limit a memory cgroup"; exit 77; }
-else
-  own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
-  parent="/sys/fs/cgroup${own%/}"
-  if [ -z "$own" ] || ! grep -qw memory "$parent/cgroup.subtree_control" 2>/dev/null; then
-    echo "SKIP: no memory cgroup this test may create"; exit 77
-  fi
-  CGROUP="$parent/kvistra-e2e-$$"
-  mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a memory cgroup"; exit 77; }
-  echo $((300 * 1024 * 1024)) 2>/dev/null >"$CGROUP/memory.max" \
-    || { rmdir "$CGROUP"; echo "SKIP: cannot limit a memory cgroup"; exit 77; }
-fi
-remove_cgroup() { [ -d "$CGROUP" ] && rmdir "$CGROUP" 2>/dev/null || true; }
-trap 'cleanup; remove_cgroup' EXIT
+make_cgroup memory
+limit_file=memory.max
+[ "$CGROUP_V2" = 1 ] || limit_file=memory.limit_in_bytes
+echo $((300 * 1024 * 1024)) 2>/dev/null >"$CGROUP/$limit_file" || { echo "SKIP: cannot limit a memory cgroup"; exit 77; }
 
 start_x
 start_app

@@ -6,20 +6,7 @@
 source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
 
-own=$(sed -n 's/^[0-9]*:pids:\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
-if [ -n "$own" ] && [ -w "/sys/fs/cgroup/pids$own" ]; then
-  CGROUP="/sys/fs/cgroup/pids${own%/}/kvistra-e2e-$$"
-else
-  own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
-  parent="/sys/fs/cgroup${own%/}"
-  if [ -z "$own" ] || ! grep -qw pids "$parent/cgroup.subtree_control" 2>/dev/null; then
-    echo "SKIP: no pids cgroup this test may create"; exit 77
-  fi
-  CGROUP="$parent/kvistra-e2e-$$"
-fi
-mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a pids cgroup"; exit 77; }
-remove_cgroup() { [ -d "$CGROUP" ] && rmdir "$CGROUP" 2>/dev/null || true; }
-trap 'cleanup; remove_cgroup' EXIT
+make_cgroup pids
 
 start_x
 start_app

@@ -116,6 +116,29 @@ expect_clean_exit() {
   [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 }
 
+# Creates a cgroup for the controller ("memory" or "pids") below this process's own, version 1 or
+# 2, and removes it at the end. Sets CGROUP (its folder) and CGROUP_V2 (1 for version 2). Where
+# none may be created the test is skipped (exit 77).
+make_cgroup() {
+  local controller=$1 own parent
+  own=$(sed -n "s/^[0-9]*:$controller:\(.*\)\$/\1/p" /proc/self/cgroup | head -n1)
+  if [ -n "$own" ] && [ -w "/sys/fs/cgroup/$controller$own" ]; then
+    CGROUP="/sys/fs/cgroup/$controller${own%/}/kvistra-e2e-$$"
+    CGROUP_V2=0
+  else
+    own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup | head -n1)
+    parent="/sys/fs/cgroup${own%/}"
+    if [ -z "$own" ] || ! grep -qw "$controller" "$parent/cgroup.subtree_control" 2>/dev/null; then
+      echo "SKIP: no $controller cgroup this test may create"; exit 77
+    fi
+    CGROUP="$parent/kvistra-e2e-$$"
+    CGROUP_V2=1
+  fi
+  mkdir "$CGROUP" 2>/dev/null || { echo "SKIP: cannot create a $controller cgroup"; exit 77; }
+  # Removed once the program in it has gone (a cgroup with a process in it cannot be).
+  trap 'cleanup; for _ in $(seq 50); do rmdir "$CGROUP" 2>/dev/null && break; sleep 0.1; done' EXIT
+}
+
 MAIN_TITLE='^ {31}Fractal$'
 
 # Design pixels (96 dpi, 15 twips a pixel) to screen pixels at the scale factor in force.
