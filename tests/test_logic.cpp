@@ -5,6 +5,7 @@
 #include "logic/number_text.h"
 #include "logic/palette_table.h"
 #include "logic/row_pipeline.h"
+#include "palette_fixture.h"
 #include "test_main.h"
 
 #include <QTest>
@@ -94,22 +95,24 @@ private slots:
     // header field is looked at, and a file one byte short leaves the table as it was.
     void paletteTable()
     {
-        std::vector<unsigned char> bytes(size_t(kPaletteFileBytes), 0xEE);
-        for (int k = 0; k < 256; ++k) {
-            unsigned char *entry = bytes.data() + 54 + 4 * k;
+        const QByteArray file = paletteBytes([](int k, unsigned char *entry) {
             entry[0] = uint8_t(k);         // blue
             entry[1] = uint8_t(255 - k);   // green
             entry[2] = uint8_t(k ^ 0x55);  // red
-        }
+            entry[3] = 40;                 // reserved: dropped
+        }, char(0xEE));
+        const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
         PaletteTable table = {};
-        QVERIFY(!readPaletteTable(bytes.data(), bytes.size() - 1, table));
+        QVERIFY(!readPaletteTable(bytes, size_t(file.size()) - 1, table));
         QCOMPARE(table[1][1], 0);
-        QVERIFY(readPaletteTable(bytes.data(), bytes.size(), table));
+        QVERIFY(readPaletteTable(bytes, size_t(file.size()), table));
         for (int k = 1; k <= 256; ++k) {
             QCOMPARE(table[k][1], (k - 1) ^ 0x55);
             QCOMPARE(table[k][2], 255 - (k - 1));
             QCOMPARE(table[k][3], k - 1);
         }
+        for (int k = 0; k <= 256; ++k)
+            QCOMPARE(table[k][0], 0);
         QCOMPARE(table[0][1] | table[0][2] | table[0][3], 0);
     }
 

@@ -7,6 +7,7 @@
 #include "render/module1.h"
 #include "core/program_dir.h"
 #include "logic/palette_list.h"
+#include "palette_fixture.h"
 #include "test_main.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -27,16 +29,6 @@ QString writeFile(const QString &path, const QByteArray &bytes)
         return {};
     f.write(bytes);
     return path;
-}
-
-// A palette file of 1078 bytes whose colour table is given; the headers are left as zeros.
-QByteArray paletteBytes(const std::function<void(int k, unsigned char *entry)> &fill)
-{
-    QByteArray bytes(1078, '\0');
-    auto *table = reinterpret_cast<unsigned char *>(bytes.data()) + 54;
-    for (int k = 0; k < 256; ++k)
-        fill(k, table + 4 * k);
-    return bytes;
 }
 
 QRgb rgbOf(int32_t colour) { return rgbOfColourValue(colour) & 0xFFFFFF; }
@@ -79,31 +71,22 @@ private slots:
         QVERIFY(zodire && julia);
     }
 
+    // The palette is read from the file anew for each load: App.Palette is the file's table (how
+    // a table is read is the logic tests' matter).
     void loadPaletteMapsTheColourTable()
     {
         Harness h;
-        QByteArray bytes = paletteBytes([](int k, unsigned char *e) {
-            e[0] = uint8_t(k);          // blue
-            e[1] = uint8_t(255 - k);    // green
-            e[2] = uint8_t(k ^ 0x5A);   // red
-            e[3] = 40;                  // reserved: dropped
+        const QByteArray bytes = paletteBytes([](int k, unsigned char *e) {
+            e[0] = uint8_t(k);
+            e[1] = uint8_t(255 - k);
+            e[2] = uint8_t(k ^ 0x5A);
+            e[3] = 40;
         });
-        bytes[54] = 10; bytes[55] = 20; bytes[56] = 30; bytes[57] = 40;         // file colour 0
-        bytes[1074] = 1; bytes[1075] = 2; bytes[1076] = 3; bytes[1077] = 4;     // file colour 255
         App.PaletteFile = writeFile(tmp.filePath("fixture.dib"), bytes);
         QCOMPARE(LoadPalette(), 0);
-        QCOMPARE(App.Palette[1][1], 30);
-        QCOMPARE(App.Palette[1][2], 20);
-        QCOMPARE(App.Palette[1][3], 10);
-        QCOMPARE(App.Palette[256][1], 3);
-        QCOMPARE(App.Palette[256][2], 2);
-        QCOMPARE(App.Palette[256][3], 1);
-        QCOMPARE(App.Palette[100][1], 99 ^ 0x5A);
-        QCOMPARE(App.Palette[100][2], 255 - 99);
-        for (int k = 0; k <= 3; ++k)
-            QCOMPARE(App.Palette[0][k], 0);
-        for (int i = 0; i <= 256; ++i)
-            QCOMPARE(App.Palette[i][0], 0);
+        PaletteTable expected = {};
+        QVERIFY(readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), expected));
+        QVERIFY(std::memcmp(App.Palette, expected, sizeof expected) == 0);
 
         // A second file leaves only its own colours.
         App.PaletteFile = writeFile(tmp.filePath("second.dib"), paletteBytes([](int, unsigned char *e) {

@@ -380,24 +380,6 @@ private slots:
         qInfo("stress: %d drawings (%d started by the loop, the others by random presses) in %d steps, all consistent",
               App.WindowCount, starts, steps);
     }
-
-    // "Exit" in the middle of a drawing after a stress of windows.
-    void exitInTheMiddle()
-    {
-        Harness h;
-        for (int i = 0; i < 5; ++i)
-            h.draw(300);
-        h.yields = 0;
-        h.duringYield = [&](int y) {
-            if (y == 7)
-                h.main->ExitCmd->trigger();
-        };
-        h.draw(300);
-        QVERIFY(h.ends >= 1);
-        QCOMPARE(App.Drawing, int16_t(False));
-        for (int n = 1; n <= 6; ++n)
-            QVERIFY(h.window(n)->isClosed());
-    }
 };
 
 KVISTRA_TEST_MAIN_WITH(TestRobustness, QApplication)

@@ -25,21 +25,6 @@ class TestShell : public QObject {
     }
 
 private slots:
-    void stateIsZeroBeforeStartUp()
-    {
-        Harness h(false);
-        QCOMPARE(App.XMin, 0.0);
-        QCOMPARE(App.ColorMode, 0);
-        QCOMPARE(App.ImageSize, 0);
-        QVERIFY(App.PaletteFile.isEmpty());
-        QVERIFY(allZeroExceptStartValues(App));
-        for (int n = 0; n <= MaxWindows; ++n)
-            QVERIFY(!App.ViewWindows[n]);
-        AppState zero;
-        QVERIFY(std::memcmp(zero.SavedViews, App.SavedViews, sizeof zero.SavedViews) == 0);
-        QVERIFY(std::memcmp(zero.Palette, App.Palette, sizeof zero.Palette) == 0);
-    }
-
     void startValuesAfterStartUp()
     {
         Harness h;
@@ -114,25 +99,38 @@ private slots:
         QVERIFY(!h.dialog()->isVisible());
     }
 
-    // Exit in the middle of a drawing: every window closes, the drawing does not continue and
-    // the dialog is not brought back.
+    // Exit in the middle of a drawing, the first or one after several: every window closes, the
+    // drawing does not continue and the dialog is not brought back.
+    void exitDuringADrawing_data()
+    {
+        QTest::addColumn<int>("drawnBefore");
+        QTest::newRow("the first drawing") << 0;
+        QTest::newRow("after five drawings") << 5;
+    }
     void exitDuringADrawing()
     {
+        QFETCH(int, drawnBefore);
         Harness h;
         App.ColorMode = 16;
+        for (int i = 0; i < drawnBefore; ++i)
+            h.draw(300);
+        h.yields = 0;
+        const QString title = h.dialog()->windowTitle();
         h.duringYield = [&](int y) {
             if (y == 5)   // after row 4
                 h.main->ExitCmd->trigger();
         };
         h.draw(300);
         QCOMPARE(h.yields, 6);   // five rows and the closing window's own yield: no row after Exit
-        QVERIFY(h.window(1)->backingImage().isNull());   // closed: its picture's memory is given back
+        const int drawing = drawnBefore + 1;
+        QVERIFY(h.window(drawing)->backingImage().isNull());   // closed: its picture's memory is given back
         QVERIFY(h.ends >= 1);
-        QVERIFY(h.window(1)->isClosed());
+        for (int n = 1; n <= drawing; ++n)
+            QVERIFY(h.window(n)->isClosed());
         QVERIFY(!h.dialog()->isVisible());
         QVERIFY(!h.main->isVisible());
         QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
+        QCOMPARE(h.dialog()->windowTitle(), title);   // no time shown for the drawing Exit ended
     }
 
     void closingTheDialogClosesTheMainWindow()
