@@ -9,8 +9,6 @@
 #include <sys/resource.h>
 
 struct TestAccess {
-    // A selection is in progress: the marker is drawn in invert mode.
-    static bool isSelecting(const FractalForm &window) { return window.m_invertMode; }
     static QString &libraryFile(DeclaredImport &import) { return import.m_libraryFile; }
     static void forgetAddress(DeclaredImport &import) { import.m_address = nullptr; }
 };

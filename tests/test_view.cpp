@@ -127,9 +127,13 @@ private slots:
         const QImage before = h.window(1)->backingImage().copy();
         h.window(1)->MouseDown(Qt::RightButton, 50, 50);
         h.window(1)->MouseDown(Qt::MiddleButton, 50, 50);
-        QVERIFY(!TestAccess::isSelecting(*h.window(1)));
         QCOMPARE(h.window(1)->backingImage(), before);
         h.window(1)->MouseUp(Qt::RightButton, 50, 50);
+        QCOMPARE(App.XMin, -2.5);
+        // No selection began: moving and letting go of the left button mark and select nothing.
+        h.window(1)->MouseMove(Qt::LeftButton, 60, 60);
+        QCOMPARE(h.window(1)->backingImage(), before);
+        h.window(1)->MouseUp(Qt::LeftButton, 60, 60);
         QCOMPARE(App.XMin, -2.5);
     }
 
@@ -190,7 +194,12 @@ private slots:
         };
         h.draw(100);
         QCOMPARE(h.beeps, 2);
-        QVERIFY(!TestAccess::isSelecting(*h.window(1)));
+        QCOMPARE(App.XMin, -2.5);
+        // No selection began: moving and letting go of the left button mark and select nothing.
+        const QImage drawn = h.window(1)->backingImage().copy();
+        h.window(1)->MouseMove(Qt::LeftButton, 60, 60);
+        QCOMPARE(h.window(1)->backingImage(), drawn);
+        h.window(1)->MouseUp(Qt::LeftButton, 60, 60);
         QCOMPARE(App.XMin, -2.5);
     }
 

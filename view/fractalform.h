@@ -46,7 +46,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend struct TestAccess;
     class Canvas;
     void drawMarker(double cx, double cy);
     double devicePixelRatioOfCanvas() const;
