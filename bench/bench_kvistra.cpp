@@ -1,7 +1,10 @@
 // Speed of the drawing, the row kernel on worker threads against the plain per-point path, side
 // by side in one run on the same images: the kernel alone and whole drawings through the real
-// renderer into an offscreen view window (row commit, refresh and yield included).
-//   bench_kvistra [benchmark flags]   the timings and their ratios
+// renderer into a view window (row commit, refresh and yield included), for three views at two
+// sizes. The protocol's share is what a drawing costs beyond counting its rows:
+// (drawing - kernel) / drawing, both medians of the same run.
+//   bench_kvistra [benchmark flags]   the timings, their ratios and the protocol's share
+//   bench_kvistra --display ...       the same with the windows shown on $DISPLAY (not offscreen)
 //   bench_kvistra --peak-memory       the peak memory of one 9999 x 9999 drawing
 #include "../tests/harness.h"
 #include "kernel/kernel_api.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -27,7 +31,10 @@ struct View {
 const View kViews[] = {
     {"default", -2.5, 0.5, -1.5, 1.5},
     {"interior", -0.55, 0.15, -0.35, 0.35},   // almost every point stays inside: 256 steps each
+    {"seahorse", -0.80, -0.70, 0.05, 0.15},   // the valley's spirals: long orbits that escape late
 };
+constexpr int kSizes[] = {1000, 4000};
+bool onDisplay = false;   // windows shown on a real X server
 
 TPWZodireFn perPoint()
 {
@@ -104,6 +111,10 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
             App.ColorMode = 16;
             App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
             App.ImageSize = size;
+            if (onDisplay) {
+                h.main->show();
+                QCoreApplication::processEvents();
+            }
             state.ResumeTiming();
             h.press();
             state.PauseTiming();
@@ -119,9 +130,13 @@ public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        for (const Run &run : runs) {
+            // A single run counts as it is; of repetitions, the median.
+            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
                 seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;   // the unit is ms
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -154,44 +169,68 @@ int peakMemory()
 
 } // namespace
 
+// The median seconds of a benchmark, or 0 when it did not run.
+double secondsOf(const RatioReporter &reporter, const std::string &name)
+{
+    const auto found = reporter.seconds.find(name);
+    return found == reporter.seconds.end() ? 0.0 : found->second;
+}
+
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], "--display") == 0) {
+        onDisplay = true;
+        std::memmove(argv + 1, argv + 2, sizeof(char *) * size_t(argc - 1));   // argv[argc] is null
+        --argc;
+    }
+    if (!onDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
 
-    for (const View &v : kViews) {
-        for (int size : {2000, 4000}) {
-            if (std::strcmp(v.name, "interior") == 0 && size == 4000)
-                continue;
+    // The fast paths are repeated and their median taken; the slow per-point paths run once.
+    for (int size : kSizes) {
+        for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("kernel/per-point/" + suffix).c_str(), kernelPerPoint, &v)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("kernel/rows-ahead/" + suffix).c_str(), kernelRowsAhead, &v)
-                ->Arg(size)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 5 : 15)->ReportAggregatesOnly()
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/per-point/" + suffix).c_str(), drawing, &v, false)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/rows-ahead/" + suffix).c_str(), drawing, &v, true)
-                ->Arg(size)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 5 : 15)->ReportAggregatesOnly()
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nFast path (rows ahead, %d threads) against the per-point path, same image, same run:\n",
-                RowPipeline::defaultThreads());
-    for (const auto &[name, time] : reporter.seconds) {
-        const auto at = name.find("/rows-ahead/");
-        if (at == std::string::npos)
-            continue;
-        std::string plainName = name;
-        plainName.replace(at, 12, "/per-point/");
-        const auto plain = reporter.seconds.find(plainName);
-        if (plain != reporter.seconds.end())
-            std::printf("  %-28s %6.1fx  (%.3f s against %.3f s)\n", name.substr(0, at).append(name.substr(at + 11)).c_str(),
-                        plain->second / time, time, plain->second);
+    std::printf("\nRows ahead (%d threads) against the per-point path, same image, same run (%s):\n",
+                RowPipeline::defaultThreads(), onDisplay ? "windows on the display" : "offscreen");
+    std::printf("  %-15s %13s %14s %14s %15s %10s\n", "view", "kernel G it/s", "kernel ratio", "drawing ratio",
+                "drawing s", "protocol");
+    for (int size : kSizes) {
+        for (const View &v : kViews) {
+            const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
+            const double kernelFast = secondsOf(reporter, "kernel/rows-ahead/" + suffix);
+            const double kernelPlain = secondsOf(reporter, "kernel/per-point/" + suffix);
+            const double drawFast = secondsOf(reporter, "drawing/rows-ahead/" + suffix);
+            const double drawPlain = secondsOf(reporter, "drawing/per-point/" + suffix);
+            if (kernelFast == 0 && drawFast == 0)
+                continue;
+            const auto ratio = [](double plain, double fast) { return plain > 0 && fast > 0 ? plain / fast : 0.0; };
+            std::printf("  %-15s %13.2f %13.1fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
+                        kernelFast > 0 ? double(totalSteps(v, size)) / kernelFast / 1e9 : 0.0,
+                        ratio(kernelPlain, kernelFast), ratio(drawPlain, drawFast), drawFast, drawPlain);
+            if (kernelFast > 0 && drawFast > 0)
+                std::printf(" %9.0f%%", 100.0 * std::max(0.0, drawFast - kernelFast) / drawFast);
+            std::printf("\n");
+        }
     }
+    std::printf("  (drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing)\n");
     return 0;
 }
