@@ -1,17 +1,21 @@
 // The row kernel, compiled once per SIMD target by Highway and dispatched at run time.
 //
-// A first pass steps blocks of pixels together for a few steps, which settles the many points that
-// escape at once. In the second pass each lane holds one of the remaining pixels; all lanes step
-// together, and a lane whose point escapes or reaches the limit hands in its count and takes the
-// next pixel at once, so no lane idles on a long point. Two exact tests settle a point that stays
-// inside for ever with the limit as its count, without running on to it: its z came back to an
-// earlier z (repeats()), or it is caught in a disk around a point of an attracting cycle of length
-// one or two that every two computed steps map into itself (trapped()). Four vectors are in
-// flight to hide the latency of the dependent multiplies and adds.
+// A first pass steps blocks of pixels together for a few steps, testing after every step, which
+// settles the many points that escape at once. In the second pass each lane holds one of the
+// remaining pixels and all lanes step together in blocks of steps with no test inside a block
+// (bounded constants keep an escaped orbit outside, see outside()); at a block's end a lane that
+// escaped is stepped through the block again one step at a time to find its exact step, hands in
+// its count and takes the next pixel, so no lane idles on a long point. Two exact tests settle a
+// point that stays inside for ever with the limit as its count, without running on to it: its z
+// came back to the z of the block's start (repeats()), or it is caught in a disk around a point
+// of an attracting cycle of length one or two that every two computed steps map into itself
+// (trapped()). Four vectors are in flight to hide the latency of the dependent multiplies and
+// adds.
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
 // first step count whose stored squares sum to at least 100000: exactly what the scalar loop
-// returns with its limit test first.
+// returns with its limit test first. A lane that runs past its limit inside a block changes
+// nothing: its count is the limit whatever it does after.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "kernel/escape_row.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -19,6 +23,9 @@
 
 #include "escape_row.h"
 #include "escape_time.h"
+#ifdef KVISTRA_ROW_STATS
+#include "escape_row_stats.h"
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -37,15 +44,18 @@ constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the
 constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
 constexpr double kBound = kEscapeBound;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int32_t kFirstSteps = 24;       // the first pass settles every point that escapes within these
-constexpr int64_t kSnapshotSteps = 16;     // the second pass keeps each lane's z this often
-constexpr int64_t kCycleCheckStep = 12;    // and compares with it at this step of the period
+constexpr int32_t kFirstSteps = 24;   // the first pass settles every point that escapes within these
+// The second pass steps this many times between two looks at its lanes. Twelve is a multiple of
+// the short cycles' lengths 1, 2, 3, 4 and 6, so repeats() meets them at the next block's end.
+constexpr int kBlockSteps = 12;
+constexpr int64_t kTrapEvery = 2;      // trapped() is asked at every second block's end
+constexpr double kBlockBound = 1000.0; // blocks only where |cre| and |cim| are at most this
 
 struct LaneState {
     HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
-    HWY_ALIGN double sx[kMaxLanes], sy[kMaxLanes];   // the lane's z at the last snapshot (NaN: none yet)
+    HWY_ALIGN double alive[kMaxLanes];   // 1: the lane holds a pixel, 0: it idles on zeros
     int64_t start[kMaxLanes];   // the step at which the lane took its pixel
-    int32_t pixel[kMaxLanes];   // -1: no pixel (the lane holds NaN and never escapes)
+    int32_t pixel[kMaxLanes];   // -1: no pixel
     int64_t deadline;           // the step at which the earliest lane reaches the limit
 };
 
@@ -59,9 +69,13 @@ struct Survivor {
 // Counts one chunk of at most kChunk columns of a row.
 class RowCounter {
 public:
+#ifdef KVISTRA_ROW_STATS
+    RowCounter(const RowJob &job, int32_t *out, RowStats *stats) : m_job(job), m_out(out), m_stats(stats) {}
+#else
     RowCounter(const RowJob &job, int32_t *out) : m_job(job), m_out(out) {}
+#endif
 
-    // Gives the lane the next surviving pixel, or nothing (NaN never escapes).
+    // Gives the lane the next surviving pixel, or nothing: zeros, which stay zeros.
     void refill(LaneState &s, size_t lane, int64_t step)
     {
         if (m_next < m_survivorCount) {
@@ -71,19 +85,18 @@ public:
             s.xx[lane] = p.xx;
             s.yy[lane] = p.yy;
             s.cre[lane] = p.cre;
+            s.alive[lane] = 1.0;
             s.start[lane] = step - p.steps;
             s.pixel[lane] = p.index;
-            s.sx[lane] = s.sy[lane] = std::numeric_limits<double>::quiet_NaN();
             ++m_live;
             return;
         }
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = s.sx[lane] = s.sy[lane] = nan;
+        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = s.alive[lane] = 0.0;
         s.start[lane] = kNever;
         s.pixel[lane] = -1;
     }
 
-    // The first pass: blocks of pixels step together for at most kFirstSteps steps, which
+    // The first pass: kGroups vectors of pixels step together for at most kFirstSteps steps, which
     // settles the many points that escape quickly without any lane bookkeeping; the points still
     // running are kept, with their state, for the second pass.
     template <class D>
@@ -97,13 +110,13 @@ public:
         const V xMin = hn::Set(d, m_job.xMin), rowY = hn::Set(d, m_job.y);
         const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const V juliaRe = hn::Set(d, m_job.cre);
-        HWY_ALIGN double lx[2][kMaxLanes], ly[2][kMaxLanes], lxx[2][kMaxLanes], lyy[2][kMaxLanes],
-            lcre[2][kMaxLanes], ln[2][kMaxLanes], lactive[2][kMaxLanes];
+        HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes], lyy[kGroups][kMaxLanes],
+            lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes];
 
-        for (int32_t base = 0; base < m_job.count; base += int32_t(2 * lanes)) {
-            V x[2], y[2], xx[2], yy[2], cre[2], n[2];
-            hn::Mask<D> active[2];
-            for (int h = 0; h < 2; ++h) {
+        for (int32_t base = 0; base < m_job.count; base += int32_t(kGroups * lanes)) {
+            V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups], n[kGroups];
+            hn::Mask<D> active[kGroups];
+            for (int h = 0; h < kGroups; ++h) {
                 const int32_t first = base + int32_t(h * lanes);
                 // x of column c: the difference first, times c, divided by N, then the minimum added.
                 const V c = hn::Add(hn::Iota(d, 0.0), hn::Set(d, double(m_job.first + first)));
@@ -118,8 +131,11 @@ public:
                 // A point already outside takes no step; lanes past the row's end take none either.
                 active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), hn::FirstN(d, size_t(valid)));
             }
-            for (int32_t k = 0; k < maxSteps && !hn::AllFalse(d, hn::Or(active[0], active[1])); ++k) {
-                for (int h = 0; h < 2; ++h) {
+            const auto anyActive = [&] {
+                return !hn::AllFalse(d, hn::Or(hn::Or(active[0], active[1]), hn::Or(active[2], active[3])));
+            };
+            for (int32_t k = 0; k < maxSteps && anyActive(); ++k) {
+                for (int h = 0; h < kGroups; ++h) {
                     const V t = hn::Add(hn::Sub(xx[h], yy[h]), cre[h]);
                     y[h] = hn::Add(hn::Mul(hn::Add(x[h], x[h]), y[h]), cim);
                     x[h] = t;
@@ -129,7 +145,7 @@ public:
                     active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), active[h]);
                 }
             }
-            for (int h = 0; h < 2; ++h) {
+            for (int h = 0; h < kGroups; ++h) {
                 const int32_t first = base + int32_t(h * lanes);
                 const int32_t valid = std::max(0, std::min(int32_t(lanes), m_job.count - first));
                 if (valid == 0)
@@ -153,8 +169,11 @@ public:
                         m_out[index] = int32_t(ln[h][i]);        // escaped after n steps (or at once)
                     else if (maxSteps == m_job.limit)
                         m_out[index] = m_job.limit;              // still inside at the limit
-                    else
+                    else {
                         m_survivors[m_survivorCount++] = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
+                        if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
+                            m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
+                    }
                 }
             }
         }
@@ -162,23 +181,25 @@ public:
 
     void updateDeadline(LaneState &s, size_t lanes)
     {
-        s.deadline = kNever;
+        int64_t earliest = kNever;   // the pixel-less lanes' start is kNever, so they never decide
         for (size_t i = 0; i < lanes; ++i)
-            if (s.pixel[i] >= 0)
-                s.deadline = std::min(s.deadline, s.start[i] + m_job.limit);
+            earliest = std::min(earliest, s.start[i]);
+        s.deadline = earliest == kNever ? kNever : earliest + m_job.limit;
     }
 
-    // The lanes of one vector, held in registers while they step.
+    // The lanes of one vector, held in registers while they step; live marks the lanes that hold
+    // a pixel (the others hold zeros and are never asked about).
     template <class D>
     struct Group {
-        hn::Vec<D> x, y, xx, yy, cre, sx, sy;
+        hn::Vec<D> x, y, xx, yy, cre;
+        hn::Mask<D> live;
     };
 
     template <class D>
     static HWY_INLINE Group<D> load(D d, const LaneState &s)
     {
-        return {hn::Load(d, s.x),  hn::Load(d, s.y),  hn::Load(d, s.xx), hn::Load(d, s.yy),
-                hn::Load(d, s.cre), hn::Load(d, s.sx), hn::Load(d, s.sy)};
+        return {hn::Load(d, s.x), hn::Load(d, s.y), hn::Load(d, s.xx), hn::Load(d, s.yy), hn::Load(d, s.cre),
+                hn::Ne(hn::Load(d, s.alive), hn::Zero(d))};
     }
 
     // One step of the recurrence for every lane: t = (xx - yy) + cre, y = (2 x) y + cim, x = t.
@@ -192,77 +213,77 @@ public:
         g.yy = hn::Mul(g.y, g.y);
     }
 
-    // The slow path, taken when a lane of the group is done: hands in the counts of lanes that
-    // escaped, are known to stay inside for ever (see repeats() and trapped()), or reached
-    // the limit, and gives them the next pixels. A lane that stays inside counts the limit: the
-    // answer the plain loop reaches by running on to it. The group travels by value so that the
-    // hot loop keeps it in registers; new pixels are blended into their lanes.
+    // The slow path, taken at the end of a block when a lane of the group is done: hands in the
+    // counts of lanes that escaped in the block, are known to stay inside for ever (see
+    // repeats() and trapped()), or reached the limit, and gives them the next pixels. The step at
+    // which a lane found outside escaped is the first of the block whose stored sum of squares
+    // (kept by the block, see secondPass()) reaches the bound: the very sums the plain loop
+    // tests. A lane that stays inside counts the limit: the answer the plain loop reaches by
+    // running on to it. The group travels by value so that the hot loop keeps it in registers.
     template <class D>
-    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, size_t lanes, int64_t steps, hn::Vec<D> bound,
-                                      hn::Mask<D> repeated, hn::Mask<D> trappedNow)
+    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const double (*sums)[kMaxLanes], int blockSteps,
+                                      int64_t steps, hn::Mask<D> outside, hn::Mask<D> repeated, hn::Mask<D> trappedNow)
     {
-        uint8_t escapedBits[8] = {}, repeatedBits[8] = {}, trappedBits[8] = {};
-        hn::StoreMaskBits(d, hn::Ge(hn::Add(g.xx, g.yy), bound), escapedBits);
+        const size_t lanes = hn::Lanes(d);
+        hn::Store(g.x, d, s.x);
+        hn::Store(g.y, d, s.y);
+        hn::Store(g.xx, d, s.xx);
+        hn::Store(g.yy, d, s.yy);
+        uint8_t outsideBits[8] = {}, repeatedBits[8] = {}, trappedBits[8] = {};
+        hn::StoreMaskBits(d, outside, outsideBits);
         hn::StoreMaskBits(d, repeated, repeatedBits);
         hn::StoreMaskBits(d, trappedNow, trappedBits);
         const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
-        const auto iota = hn::Iota(d, 0.0);
-        const auto nan = hn::Set(d, std::numeric_limits<double>::quiet_NaN());
         for (size_t i = 0; i < lanes; ++i) {
             if (s.pixel[i] < 0)
                 continue;
             const int64_t age = steps - s.start[i];
-            const bool escaped = bit(escapedBits, i);
-            const bool repeats = bit(repeatedBits, i), trapped = bit(trappedBits, i);
-            if (!escaped && !repeats && !trapped && age < m_job.limit)
-                continue;
-            if (m_job.stats && !escaped && age < m_job.limit) {
-                if (repeats)
-                    ++m_job.stats->repeated;
-                else if (trapped)
-                    ++m_job.stats->trapped;
+            int64_t count = -1;
+            if (bit(outsideBits, i)) {
+                for (int k = 0; k < blockSteps; ++k) {
+                    if (sums[k][i] >= kBound) {
+                        count = std::min<int64_t>(age - blockSteps + 1 + k, m_job.limit);
+                        break;
+                    }
+                }
             }
-            m_out[s.pixel[i]] = escaped ? int32_t(std::min<int64_t>(age, m_job.limit)) : m_job.limit;
+            if (count < 0 && (bit(repeatedBits, i) || bit(trappedBits, i) || age >= m_job.limit)) {
+                count = m_job.limit;
+#ifdef KVISTRA_ROW_STATS
+                if (age < m_job.limit)
+                    ++(bit(repeatedBits, i) ? m_stats->repeated : m_stats->trapped);
+#endif
+            }
+            if (count < 0)
+                continue;   // a sum that is not a number never escapes: the lane runs on
+            m_out[s.pixel[i]] = int32_t(count);
             --m_live;
-            const auto lane = hn::Eq(iota, hn::Set(d, double(i)));
-            if (m_next < m_survivorCount) {
-                const Survivor &p = m_survivors[m_next++];
-                g.x = hn::IfThenElse(lane, hn::Set(d, p.x), g.x);
-                g.y = hn::IfThenElse(lane, hn::Set(d, p.y), g.y);
-                g.xx = hn::IfThenElse(lane, hn::Set(d, p.xx), g.xx);
-                g.yy = hn::IfThenElse(lane, hn::Set(d, p.yy), g.yy);
-                g.cre = hn::IfThenElse(lane, hn::Set(d, p.cre), g.cre);
-                s.start[i] = steps - p.steps;
-                s.pixel[i] = p.index;
-                ++m_live;
-            } else {
-                g.x = hn::IfThenElse(lane, nan, g.x);   // NaN never escapes: the lane idles
-                g.y = hn::IfThenElse(lane, nan, g.y);
-                g.xx = hn::IfThenElse(lane, nan, g.xx);
-                g.yy = hn::IfThenElse(lane, nan, g.yy);
-                s.start[i] = kNever;
-                s.pixel[i] = -1;
-            }
-            g.sx = hn::IfThenElse(lane, nan, g.sx);   // no snapshot of the new pixel yet
-            g.sy = hn::IfThenElse(lane, nan, g.sy);
+            refill(s, i, steps);
         }
         updateDeadline(s, lanes);
-        return g;
+        return load(d, s);
     }
 
+    // Outside after a block: the stored squares sum to at least the bound, or the sum is not a
+    // number. In a bounded row (|cre|, |cim| <= kBlockBound, see run()) an orbit that has
+    // escaped stays there: from |z|^2 >= 1e5 the next |z| is at least |z|^2 - 1415 > |z|, so the
+    // sum grows until a square overflows to infinity, and from there on every sum is infinite or
+    // not a number (inf - inf). A lane that held a pixel at the block's start had not escaped,
+    // and before it escapes its values are finite, so outside() at the block's end is true
+    // exactly when the point escaped at one of the block's steps.
     template <class D>
-    static HWY_INLINE hn::Mask<D> escaped(const Group<D> &g, hn::Vec<D> bound)
+    static HWY_INLINE hn::Mask<D> outside(const Group<D> &g, hn::Vec<D> bound)
     {
-        return hn::Ge(hn::Add(g.xx, g.yy), bound);
+        return hn::Not(hn::Lt(hn::Add(g.xx, g.yy), bound));
     }
 
-    // Back at the z of the last snapshot: the orbit repeats for ever without escaping (z
-    // determines its squares, and the constant is the lane's own). Zeros of either sign compare
-    // equal; their sign never reaches a square or the escape test.
+    // Back at the z of the block's start: the orbit repeats for ever without escaping (z
+    // determines its squares, the constant is the lane's own, and no step of the block escaped).
+    // Zeros of either sign compare equal; their sign never reaches a square or the escape test.
     template <class D>
-    static HWY_INLINE hn::Mask<D> repeats(const Group<D> &g)
+    static HWY_INLINE hn::Mask<D> repeats(const Group<D> &g, const Group<D> &blockStart)
     {
-        return hn::And(hn::Eq(g.x, g.sx), hn::Eq(g.y, g.sy));
+        return hn::And(hn::Eq(g.x, blockStart.x), hn::Eq(g.y, blockStart.y));
     }
 
     // Caught for good near an attracting cycle of length one or two. Let g = f o f, f(z) = z^2 + c,
@@ -273,7 +294,8 @@ public:
     // the last place; 1e-13 is taken), every second computed step stays in D, the steps between
     // stay below |z| = 2, and the point never escapes. |g(p) - p| is bounded by the computed two
     // steps q2: |q2 - p| + delta. Every quantity that decides is rounded towards safety; r itself is
-    // just a good guess.
+    // just a good guess. A cheap first look without square roots passes every lane the test can
+    // pass; when it passes none, the rest is skipped. It only ever narrows the test.
     template <class D>
     static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
     {
@@ -283,12 +305,22 @@ public:
         const auto q2x = hn::Add(hn::Sub(q1xx, q1yy), g.cre);
         const auto q2y = hn::Add(hn::Mul(hn::Add(q1x, q1x), q1y), cim);
         const auto dx = hn::Sub(q2x, g.x), dy = hn::Sub(q2y, g.y);
+        // The first look: r <= (1 - 4|p||q1|) / 8 <= (1 - m) / 8 with m = 16 |p|^2 |q1|^2 < 1, and the
+        // gap must be below r.
+        const auto gap2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+        const auto p2 = hn::Add(g.xx, g.yy);
+        const auto m = hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, hn::Add(q1xx, q1yy)));
+        const auto room = hn::Sub(hn::Set(d, 1.0), m);
+        const auto near = hn::And(hn::And(g.live, hn::Gt(room, hn::Zero(d))),
+                                  hn::Le(hn::Mul(hn::Set(d, 64.0), gap2), hn::Mul(room, room)));
+        if (hn::AllFalse(d, near))
+            return near;
         const auto up = hn::Set(d, 1.0 + 1e-9);
         const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0);
         // |p| and |q1|, each rounded up by a margin.
         const auto pAbs = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
         const auto q1Abs = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
-        const auto gap = hn::Mul(hn::Add(hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy))), hn::Set(d, 2e-13)), up);
+        const auto gap = hn::Mul(hn::Add(hn::Sqrt(gap2), hn::Set(d, 2e-13)), up);
         const auto spread = hn::Add(one, hn::Mul(two, hn::Add(pAbs, q1Abs)));
         const auto r = hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, q1Abs))), hn::Mul(hn::Set(d, 8.0), hn::Mul(spread, spread)));
         const auto a = hn::Add(hn::Mul(two, pAbs), r);
@@ -298,14 +330,73 @@ public:
                                      hn::And(hn::Gt(r, hn::Zero(d)), hn::Le(r, hn::Set(d, 0.1))));
         const auto smallC = hn::And(hn::Le(hn::Abs(g.cre), two), hn::Le(hn::Abs(cim), two));
         const auto contracts = hn::And(hn::Lt(lipschitz, one), hn::Le(gap, hn::Mul(r, hn::Sub(one, lipschitz))));
-        return hn::And(hn::And(bounded, smallC), contracts);
+        return hn::And(near, hn::And(hn::And(bounded, smallC), contracts));
     }
 
-    template <class D>
-    static HWY_INLINE void snapshot(Group<D> &g)
+    // The second pass, in blocks of kSteps steps: every lane steps kSteps times with no test at
+    // all, keeping only each step's sum of squares, then outside(), the stays-inside tests and the
+    // limit are looked at once.
+    template <int kSteps, class D>
+    void secondPass(D d)
     {
-        g.sx = g.x;
-        g.sy = g.y;
+        const size_t lanes = hn::Lanes(d);
+        static_assert(kGroups == 4, "the loop below holds four groups");
+        LaneState state[kGroups];
+        for (auto &s : state) {
+            for (size_t i = 0; i < lanes; ++i)
+                refill(s, i, 0);
+            updateDeadline(s, lanes);
+        }
+        auto g0 = load(d, state[0]), g1 = load(d, state[1]), g2 = load(d, state[2]), g3 = load(d, state[3]);
+        const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const auto bound = hn::Set(d, kBound);
+        const auto none = hn::FirstN(d, 0);
+        HWY_ALIGN double sums[kGroups][kSteps][kMaxLanes];
+
+        const auto nextDeadline = [&] {
+            return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
+        };
+        int64_t deadline = nextDeadline();
+        int64_t steps = 0;
+        for (int64_t block = 1; m_live > 0; ++block) {
+            const auto b0 = g0, b1 = g1, b2 = g2, b3 = g3;
+            for (int k = 0; k < kSteps; ++k) {
+                step(g0, cim);
+                step(g1, cim);
+                step(g2, cim);
+                step(g3, cim);
+                hn::Store(hn::Add(g0.xx, g0.yy), d, sums[0][k]);
+                hn::Store(hn::Add(g1.xx, g1.yy), d, sums[1][k]);
+                hn::Store(hn::Add(g2.xx, g2.yy), d, sums[2][k]);
+                hn::Store(hn::Add(g3.xx, g3.yy), d, sums[3][k]);
+            }
+            steps += kSteps;
+            const auto o0 = outside(g0, bound), o1 = outside(g1, bound), o2 = outside(g2, bound), o3 = outside(g3, bound);
+            const auto r0 = repeats(g0, b0), r1 = repeats(g1, b1), r2 = repeats(g2, b2), r3 = repeats(g3, b3);
+            // The trap test costs more: every few blocks.
+            auto t0 = none, t1 = none, t2 = none, t3 = none;
+            if (block % kTrapEvery == 0) {
+                t0 = trapped(d, g0, cim);
+                t1 = trapped(d, g1, cim);
+                t2 = trapped(d, g2, cim);
+                t3 = trapped(d, g3, cim);
+            }
+            const auto d0 = hn::And(g0.live, hn::Or(o0, hn::Or(r0, t0)));
+            const auto d1 = hn::And(g1.live, hn::Or(o1, hn::Or(r1, t1)));
+            const auto d2 = hn::And(g2.live, hn::Or(o2, hn::Or(r2, t2)));
+            const auto d3 = hn::And(g3.live, hn::Or(o3, hn::Or(r3, t3)));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(d0, d1), hn::Or(d2, d3))) || steps >= deadline)) {
+                if (!hn::AllFalse(d, d0) || steps >= state[0].deadline)
+                    g0 = settleGroup(d, g0, state[0], sums[0], kSteps, steps, o0, r0, t0);
+                if (!hn::AllFalse(d, d1) || steps >= state[1].deadline)
+                    g1 = settleGroup(d, g1, state[1], sums[1], kSteps, steps, o1, r1, t1);
+                if (!hn::AllFalse(d, d2) || steps >= state[2].deadline)
+                    g2 = settleGroup(d, g2, state[2], sums[2], kSteps, steps, o2, r2, t2);
+                if (!hn::AllFalse(d, d3) || steps >= state[3].deadline)
+                    g3 = settleGroup(d, g3, state[3], sums[3], kSteps, steps, o3, r3, t3);
+                deadline = nextDeadline();
+            }
+        }
     }
 
     void run()
@@ -318,69 +409,17 @@ public:
         }
         // At most kMaxLanes lanes, however wide the target's vectors: the lane buffers hold no more.
         const hn::CappedTag<double, kMaxLanes> d;
-        const size_t lanes = hn::Lanes(d);
         firstPass(d);
         if (m_survivorCount == 0)
             return;
-
-        static_assert(kGroups == 4, "the loop below holds four groups");
-        LaneState state[kGroups];
-        for (auto &s : state) {
-            for (size_t i = 0; i < lanes; ++i)
-                refill(s, i, 0);
-            updateDeadline(s, lanes);
-        }
-        auto g0 = load(d, state[0]), g1 = load(d, state[1]), g2 = load(d, state[2]), g3 = load(d, state[3]);
-        const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
-        const auto bound = hn::Set(d, kBound);
-        const auto none = hn::FirstN(d, 0);
-
-        const auto nextDeadline = [&] {
-            return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
-        };
-        int64_t deadline = nextDeadline();
-        int64_t steps = 0;
-        while (m_live > 0) {
-            ++steps;
-            step(g0, cim);
-            step(g1, cim);
-            step(g2, cim);
-            step(g3, cim);
-            auto m0 = escaped(g0, bound), m1 = escaped(g1, bound), m2 = escaped(g2, bound), m3 = escaped(g3, bound);
-            // Known to stay inside for ever? Asked once per snapshot period, a few steps before
-            // the next snapshot, so cycles of length 1, 2, 3, 4, 6 and 12 are met.
-            auto r0 = none, r1 = none, r2 = none, r3 = none;   // repeated
-            auto t0 = none, t1 = none, t2 = none, t3 = none;   // trapped
-            if (steps % kSnapshotSteps == kCycleCheckStep) {
-                r0 = repeats(g0), t0 = trapped(d, g0, cim);
-                r1 = repeats(g1), t1 = trapped(d, g1, cim);
-                r2 = repeats(g2), t2 = trapped(d, g2, cim);
-                r3 = repeats(g3), t3 = trapped(d, g3, cim);
-                m0 = hn::Or(m0, hn::Or(r0, t0));
-                m1 = hn::Or(m1, hn::Or(r1, t1));
-                m2 = hn::Or(m2, hn::Or(r2, t2));
-                m3 = hn::Or(m3, hn::Or(r3, t3));
-            }
-            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(m0, m1), hn::Or(m2, m3))) || steps >= deadline)) {
-                if (!hn::AllFalse(d, m0) || steps >= state[0].deadline)
-                    g0 = settleGroup(d, g0, state[0], lanes, steps, bound, r0, t0);
-                if (!hn::AllFalse(d, m1) || steps >= state[1].deadline)
-                    g1 = settleGroup(d, g1, state[1], lanes, steps, bound, r1, t1);
-                if (!hn::AllFalse(d, m2) || steps >= state[2].deadline)
-                    g2 = settleGroup(d, g2, state[2], lanes, steps, bound, r2, t2);
-                if (!hn::AllFalse(d, m3) || steps >= state[3].deadline)
-                    g3 = settleGroup(d, g3, state[3], lanes, steps, bound, r3, t3);
-                deadline = nextDeadline();
-            }
-            // A snapshot every kSnapshotSteps steps: an orbit that has fallen into a short cycle
-            // (the interior's fixed points and the bulbs' cycles) is met within two periods.
-            if (steps % kSnapshotSteps == 0) {
-                snapshot(g0);
-                snapshot(g1);
-                snapshot(g2);
-                snapshot(g3);
-            }
-        }
+        // Blocks need the constants bounded (see outside()); a row with a larger or not-a-number
+        // constant, far outside the set, tests after every step.
+        const double cim = m_job.julia ? m_job.cim : m_job.y;
+        const bool bounded = std::fabs(cim) <= kBlockBound && m_largestCre <= kBlockBound;
+        if (bounded)
+            secondPass<kBlockSteps>(d);
+        else
+            secondPass<1>(d);
     }
 
 private:
@@ -390,11 +429,19 @@ private:
     size_t m_survivorCount = 0;
     size_t m_next = 0;
     int64_t m_live = 0;
+    double m_largestCre = 0.0;   // the survivors' largest |cre|, or not a number
+#ifdef KVISTRA_ROW_STATS
+    RowStats *m_stats;
+#endif
 };
 
 } // namespace
 
+#ifdef KVISTRA_ROW_STATS
+void CountRowPerTarget(const RowJob &job, int32_t *out, RowStats *stats)
+#else
 void CountRowPerTarget(const RowJob &job, int32_t *out)
+#endif
 {
     // Chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's count depends
     // on its own column only, so the chunks change nothing.
@@ -402,7 +449,11 @@ void CountRowPerTarget(const RowJob &job, int32_t *out)
         RowJob part = job;
         part.first = job.first + done;
         part.count = std::min(kChunk, job.count - done);
+#ifdef KVISTRA_ROW_STATS
+        RowCounter(part, out + done, stats).run();
+#else
         RowCounter(part, out + done).run();
+#endif
     }
 }
 
@@ -414,9 +465,16 @@ HWY_AFTER_NAMESPACE();
 namespace kvistra {
 HWY_EXPORT(CountRowPerTarget);
 
+#ifdef KVISTRA_ROW_STATS
+void countRowWithStats(const RowJob &job, int32_t *out, RowStats &stats) noexcept
+{
+    HWY_DYNAMIC_DISPATCH(CountRowPerTarget)(job, out, &stats);
+}
+#else
 void countRow(const RowJob &job, int32_t *out) noexcept
 {
     HWY_DYNAMIC_DISPATCH(CountRowPerTarget)(job, out);
 }
+#endif
 } // namespace kvistra
 #endif

@@ -5,12 +5,6 @@
 
 namespace kvistra {
 
-// How many pixels each stays-inside test settled (for tests that make sure both still fire).
-struct RowStats {
-    int64_t repeated = 0;   // z came back to an earlier z
-    int64_t trapped = 0;    // caught near an attracting cycle of length one or two
-};
-
 struct RowJob {
     double xMin, xMax;     // the row's x of column c is (xMax - xMin) * c / N + xMin
     int32_t N;             // the last column index of the image (ImageSize - 1)
@@ -19,7 +13,6 @@ struct RowJob {
     bool julia;            // false: z from 0 with c = x + y i; true: z from x + y i with c = (cre, cim)
     double cre, cim;       // the Julia constant
     int32_t limit;
-    RowStats *stats = nullptr;   // counted into when set
 };
 
 // Writes count results into out[0 .. count - 1]. Allocates nothing and throws nothing.

@@ -1,7 +1,7 @@
 // The kernel libraries, loaded by name from the program directory as the program loads them.
 // The row kernel is checked on every SIMD target compiled into it that this processor runs.
 #include "kernel/kernel_api.h"
-#include "kernel/escape_row.h"
+#include "kernel/escape_row_stats.h"
 #include "kernel/escape_time.h"
 #include "render/declared_import.h"
 #include "test_main.h"
@@ -141,6 +141,7 @@ private slots:
         QTest::addColumn<double>("re");
         QTest::addColumn<double>("im");
         const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
         const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
         QVERIFY(!targets.empty());
         for (const int64_t target : targets) {
@@ -168,6 +169,18 @@ private slots:
             QTest::addRow("%s: Julia -.16+1.32i", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
             QTest::addRow("%s: Julia start outside", name) << qint64(target) << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
             QTest::addRow("%s: Julia NaN constant", name) << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
+            // Limits that end inside one of the kernel's blocks of steps, late escapes, and the edges
+            // of the blocks: constants near +-1000, infinities, not-a-number starts.
+            QTest::addRow("%s: limit 25", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 90 << 25 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia limit 37", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 90 << 37 << -0.74543 << 0.11301;
+            QTest::addRow("%s: seahorse, limit 2000", name) << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 70 << 2000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia constant at 1000", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << 1000.0 << 0.0;
+            QTest::addRow("%s: Julia constant past -1000", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << -0.5 << -1000.5;
+            QTest::addRow("%s: view across 1000", name) << qint64(target) << false << 990.0 << 1010.0 << -1.0 << 1.0 << 30 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: infinite view", name) << qint64(target) << false << -inf << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: infinite rows", name) << qint64(target) << false << -2.5 << 0.5 << -inf << inf << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia infinite constant", name) << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 256 << inf << 0.0;
+            QTest::addRow("%s: Julia NaN start", name) << qint64(target) << true << nan << 1.0 << -1.0 << 1.0 << 20 << 300 << -0.12 << 0.75;
             // A row wider than the kernel's chunk of columns.
             QTest::addRow("%s: wide row", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 2600 << 256 << 0.0 << 0.0;
         }
@@ -233,9 +246,9 @@ private slots:
             const OnlyTarget only(target);
             kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRow({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
-                               .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit, .stats = &stats},
-                              row.data());
+            kvistra::countRowWithStats({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
+                                        .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit},
+                                       row.data(), stats);
             const int64_t settled = byRepeat ? stats.repeated : stats.trapped;
             QVERIFY2(settled >= count * 3 / 4, qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
                                                             .arg(hwy::TargetName(target)).arg(settled).arg(count)

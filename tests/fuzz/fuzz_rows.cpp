@@ -1,11 +1,14 @@
 // The row exports against the per-point exports on fuzzed views, segments, limits up to 20000
-// and Julia constants: every count of a segment must be the per-point count of its pixel, and
-// nothing may be written outside the segment.
+// and Julia constants, on each SIMD target the processor runs: every count of a segment must be
+// the per-point count of its pixel, and nothing may be written outside the segment.
 #include "kernel/kernel_api.h"
+
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -23,12 +26,16 @@ public:
         m_used += n;
         return value;
     }
-    // Mostly a number in the plane's interesting part; now and then any double at all.
+    // Mostly a number in the plane's interesting part; now and then any double at all (not a
+    // number and the infinities included), or one near +-1000, where the row kernel stops
+    // stepping in blocks.
     double coordinate()
     {
         const uint8_t mode = take<uint8_t>();
         if (mode < 16)
             return take<double>();
+        if (mode < 24)
+            return (mode & 1 ? -1000.0 : 1000.0) + double(take<int16_t>()) / 256.0;
         return (double(take<uint32_t>()) / 4294967295.0) * 5.0 - 2.5;
     }
 
@@ -43,6 +50,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Input in(data, size);
+    static const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    hwy::SetSupportedTargetsForTest(targets[in.take<uint8_t>() % targets.size()]);
     const bool julia = in.take<uint8_t>() & 1;
     const double xMin = in.coordinate(), xMax = in.coordinate(), y = in.coordinate();
     const double re = in.coordinate(), im = in.coordinate();
