@@ -44,11 +44,10 @@ constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the
 constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
 constexpr double kBound = kEscapeBound;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int32_t kFirstSteps = 24;   // the first pass settles every point that escapes within these
-// The second pass steps this many times between two looks at its lanes. Twelve is a multiple of
-// the short cycles' lengths 1, 2, 3, 4 and 6, so repeats() meets them at the next block's end.
-constexpr int kBlockSteps = 12;
-constexpr int64_t kTrapEvery = 2;      // trapped() is asked at every second block's end
+constexpr int32_t kFirstSteps = 16;   // the first pass settles every point that escapes within these
+// The second pass steps this many times between two looks at its lanes. 24 is a multiple of the
+// short cycles' lengths 1, 2, 3, 4, 6, 8 and 12, so repeats() meets them at the next block's end.
+constexpr int kBlockSteps = 24;
 constexpr double kBlockBound = 1000.0; // blocks only where |cre| and |cim| are at most this
 
 struct LaneState {
@@ -111,7 +110,7 @@ public:
         const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const V juliaRe = hn::Set(d, m_job.cre);
         HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes], lyy[kGroups][kMaxLanes],
-            lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes];
+            lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes], lcaught[kGroups][kMaxLanes];
 
         for (int32_t base = 0; base < m_job.count; base += int32_t(kGroups * lanes)) {
             V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups], n[kGroups];
@@ -163,13 +162,22 @@ public:
                 hn::Store(cre[h], d, lcre[h]);
                 hn::Store(n[h], d, ln[h]);
                 hn::Store(hn::IfThenElseZero(active[h], one), d, lactive[h]);
+                // Deep inside, a point is often caught near its attracting cycle already: it needs
+                // no second pass.
+                const auto caught = maxSteps < m_job.limit ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
+                                                           : hn::FirstN(d, 0);
+                hn::Store(hn::IfThenElseZero(caught, one), d, lcaught[h]);
                 for (int32_t i = 0; i < valid; ++i) {
                     const int32_t index = first + i;
-                    if (lactive[h][i] == 0.0)
+                    if (lactive[h][i] == 0.0) {
                         m_out[index] = int32_t(ln[h][i]);        // escaped after n steps (or at once)
-                    else if (maxSteps == m_job.limit)
-                        m_out[index] = m_job.limit;              // still inside at the limit
-                    else {
+                    } else if (maxSteps == m_job.limit || lcaught[h][i] != 0.0) {
+                        m_out[index] = m_job.limit;              // still inside at the limit, or for ever
+#ifdef KVISTRA_ROW_STATS
+                        if (maxSteps < m_job.limit)
+                            ++m_stats->trapped;
+#endif
+                    } else {
                         m_survivors[m_survivorCount++] = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
                         if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
                             m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
@@ -213,15 +221,42 @@ public:
         g.yy = hn::Mul(g.y, g.y);
     }
 
+    // Hands in the count of one lane if it is done (see settleGroup()) and gives it the next pixel.
+    HWY_INLINE void settleLane(LaneState &s, size_t i, int64_t steps, const double (*squares)[2][kMaxLanes],
+                               int blockSteps, bool outside, bool repeated, bool trappedNow)
+    {
+        const int64_t age = steps - s.start[i];
+        int64_t count = -1;
+        if (outside) {
+            for (int k = 0; k < blockSteps; ++k) {
+                if (squares[k][0][i] + squares[k][1][i] >= kBound) {
+                    count = std::min<int64_t>(age - blockSteps + 1 + k, m_job.limit);
+                    break;
+                }
+            }
+        }
+        if (count < 0 && (repeated || trappedNow || age >= m_job.limit)) {
+            count = m_job.limit;
+#ifdef KVISTRA_ROW_STATS
+            if (age < m_job.limit)
+                ++(repeated ? m_stats->repeated : m_stats->trapped);
+#endif
+        }
+        if (count < 0)
+            return;   // a sum that is not a number never escapes: the lane runs on
+        m_out[s.pixel[i]] = int32_t(count);
+        --m_live;
+        refill(s, i, steps);
+    }
+
     // The slow path, taken at the end of a block when a lane of the group is done: hands in the
     // counts of lanes that escaped in the block, are known to stay inside for ever (see
     // repeats() and trapped()), or reached the limit, and gives them the next pixels. The step at
-    // which a lane found outside escaped is the first of the block whose stored sum of squares
-    // (kept by the block, see secondPass()) reaches the bound: the very sums the plain loop
-    // tests. A lane that stays inside counts the limit: the answer the plain loop reaches by
+    // which a lane found outside escaped is the first of the block whose squares (kept by the
+    // block, see secondPass()) sum to at least the bound: the very sums the plain loop tests. A lane that stays inside counts the limit: the answer the plain loop reaches by
     // running on to it. The group travels by value so that the hot loop keeps it in registers.
     template <class D>
-    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const double (*sums)[kMaxLanes], int blockSteps,
+    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const double (*squares)[2][kMaxLanes], int blockSteps,
                                       int64_t steps, hn::Mask<D> outside, hn::Mask<D> repeated, hn::Mask<D> trappedNow)
     {
         const size_t lanes = hn::Lanes(d);
@@ -234,33 +269,15 @@ public:
         hn::StoreMaskBits(d, repeated, repeatedBits);
         hn::StoreMaskBits(d, trappedNow, trappedBits);
         const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
+        // The earliest start, taken lane by lane as the lanes are settled: read back as a vector,
+        // the starts just written would wait for the stores.
+        int64_t earliest = kNever;
         for (size_t i = 0; i < lanes; ++i) {
-            if (s.pixel[i] < 0)
-                continue;
-            const int64_t age = steps - s.start[i];
-            int64_t count = -1;
-            if (bit(outsideBits, i)) {
-                for (int k = 0; k < blockSteps; ++k) {
-                    if (sums[k][i] >= kBound) {
-                        count = std::min<int64_t>(age - blockSteps + 1 + k, m_job.limit);
-                        break;
-                    }
-                }
-            }
-            if (count < 0 && (bit(repeatedBits, i) || bit(trappedBits, i) || age >= m_job.limit)) {
-                count = m_job.limit;
-#ifdef KVISTRA_ROW_STATS
-                if (age < m_job.limit)
-                    ++(bit(repeatedBits, i) ? m_stats->repeated : m_stats->trapped);
-#endif
-            }
-            if (count < 0)
-                continue;   // a sum that is not a number never escapes: the lane runs on
-            m_out[s.pixel[i]] = int32_t(count);
-            --m_live;
-            refill(s, i, steps);
+            if (s.pixel[i] >= 0)
+                settleLane(s, i, steps, squares, blockSteps, bit(outsideBits, i), bit(repeatedBits, i), bit(trappedBits, i));
+            earliest = std::min(earliest, s.start[i]);
         }
-        updateDeadline(s, lanes);
+        s.deadline = earliest == kNever ? kNever : earliest + m_job.limit;
         return load(d, s);
     }
 
@@ -334,8 +351,8 @@ public:
     }
 
     // The second pass, in blocks of kSteps steps: every lane steps kSteps times with no test at
-    // all, keeping only each step's sum of squares, then outside(), the stays-inside tests and the
-    // limit are looked at once.
+    // all, only storing each step's squares (stores do not compete with the arithmetic), then
+    // outside(), the stays-inside tests and the limit are looked at once.
     template <int kSteps, class D>
     void secondPass(D d)
     {
@@ -350,50 +367,46 @@ public:
         auto g0 = load(d, state[0]), g1 = load(d, state[1]), g2 = load(d, state[2]), g3 = load(d, state[3]);
         const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const auto bound = hn::Set(d, kBound);
-        const auto none = hn::FirstN(d, 0);
-        HWY_ALIGN double sums[kGroups][kSteps][kMaxLanes];
+        HWY_ALIGN double squares[kGroups][kSteps][2][kMaxLanes];
 
         const auto nextDeadline = [&] {
             return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
         };
         int64_t deadline = nextDeadline();
         int64_t steps = 0;
-        for (int64_t block = 1; m_live > 0; ++block) {
+        while (m_live > 0) {
             const auto b0 = g0, b1 = g1, b2 = g2, b3 = g3;
             for (int k = 0; k < kSteps; ++k) {
                 step(g0, cim);
                 step(g1, cim);
                 step(g2, cim);
                 step(g3, cim);
-                hn::Store(hn::Add(g0.xx, g0.yy), d, sums[0][k]);
-                hn::Store(hn::Add(g1.xx, g1.yy), d, sums[1][k]);
-                hn::Store(hn::Add(g2.xx, g2.yy), d, sums[2][k]);
-                hn::Store(hn::Add(g3.xx, g3.yy), d, sums[3][k]);
+                hn::Store(g0.xx, d, squares[0][k][0]);
+                hn::Store(g0.yy, d, squares[0][k][1]);
+                hn::Store(g1.xx, d, squares[1][k][0]);
+                hn::Store(g1.yy, d, squares[1][k][1]);
+                hn::Store(g2.xx, d, squares[2][k][0]);
+                hn::Store(g2.yy, d, squares[2][k][1]);
+                hn::Store(g3.xx, d, squares[3][k][0]);
+                hn::Store(g3.yy, d, squares[3][k][1]);
             }
             steps += kSteps;
             const auto o0 = outside(g0, bound), o1 = outside(g1, bound), o2 = outside(g2, bound), o3 = outside(g3, bound);
             const auto r0 = repeats(g0, b0), r1 = repeats(g1, b1), r2 = repeats(g2, b2), r3 = repeats(g3, b3);
-            // The trap test costs more: every few blocks.
-            auto t0 = none, t1 = none, t2 = none, t3 = none;
-            if (block % kTrapEvery == 0) {
-                t0 = trapped(d, g0, cim);
-                t1 = trapped(d, g1, cim);
-                t2 = trapped(d, g2, cim);
-                t3 = trapped(d, g3, cim);
-            }
+            const auto t0 = trapped(d, g0, cim), t1 = trapped(d, g1, cim), t2 = trapped(d, g2, cim), t3 = trapped(d, g3, cim);
             const auto d0 = hn::And(g0.live, hn::Or(o0, hn::Or(r0, t0)));
             const auto d1 = hn::And(g1.live, hn::Or(o1, hn::Or(r1, t1)));
             const auto d2 = hn::And(g2.live, hn::Or(o2, hn::Or(r2, t2)));
             const auto d3 = hn::And(g3.live, hn::Or(o3, hn::Or(r3, t3)));
             if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(d0, d1), hn::Or(d2, d3))) || steps >= deadline)) {
                 if (!hn::AllFalse(d, d0) || steps >= state[0].deadline)
-                    g0 = settleGroup(d, g0, state[0], sums[0], kSteps, steps, o0, r0, t0);
+                    g0 = settleGroup(d, g0, state[0], squares[0], kSteps, steps, o0, r0, t0);
                 if (!hn::AllFalse(d, d1) || steps >= state[1].deadline)
-                    g1 = settleGroup(d, g1, state[1], sums[1], kSteps, steps, o1, r1, t1);
+                    g1 = settleGroup(d, g1, state[1], squares[1], kSteps, steps, o1, r1, t1);
                 if (!hn::AllFalse(d, d2) || steps >= state[2].deadline)
-                    g2 = settleGroup(d, g2, state[2], sums[2], kSteps, steps, o2, r2, t2);
+                    g2 = settleGroup(d, g2, state[2], squares[2], kSteps, steps, o2, r2, t2);
                 if (!hn::AllFalse(d, d3) || steps >= state[3].deadline)
-                    g3 = settleGroup(d, g3, state[3], sums[3], kSteps, steps, o3, r3, t3);
+                    g3 = settleGroup(d, g3, state[3], squares[3], kSteps, steps, o3, r3, t3);
                 deadline = nextDeadline();
             }
         }
