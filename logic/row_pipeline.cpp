@@ -63,8 +63,9 @@ int RowPipeline::windowFor(int32_t width, int threads)
     return std::max(2, std::min(wanted, byMemory));
 }
 
-// Threads are woken only when someone waits for what changed: a row finished that the interface
-// thread waits for, or a buffer freed while a worker waits for one.
+// Threads are woken only when someone waits for what changed, and then in batches: the interface
+// thread when the rows it waits for are all there (a few at a time, so two busy cores are not
+// interrupted for every row), a waiting worker when half the window of buffers is free.
 void RowPipeline::work()
 {
     for (;;) {
@@ -91,7 +92,7 @@ void RowPipeline::work()
             std::lock_guard lock(m_mutex);
             m_readyRow[size_t(r % m_window)] = r;
             m_failed[size_t(r % m_window)] = !counted;
-            awaited = m_awaitedRow == r;
+            awaited = m_awaitedRow >= 0 && r >= m_awaitedRow && r <= m_awaitedLast && readyThrough(m_awaitedLast);
             if (!counted && !m_reportedFailure)
                 firstFailure = m_reportedFailure = true;
         }
@@ -102,14 +103,30 @@ void RowPipeline::work()
     }
 }
 
+bool RowPipeline::readyThrough(int32_t last) const
+{
+    for (int32_t r = m_awaitedRow; r <= last; ++r)
+        if (m_readyRow[size_t(r % m_window)] != r)
+            return false;
+    return true;
+}
+
 const int32_t *RowPipeline::row(int32_t r)
 {
     if (m_workers.empty())
         return nullptr;
     std::unique_lock lock(m_mutex);
-    m_awaitedRow = r;
-    m_rowReady.wait(lock, [&] { return m_readyRow[size_t(r % m_window)] == r; });
-    m_awaitedRow = -1;
+    if (m_readyRow[size_t(r % m_window)] != r) {
+        // Wait for a batch of rows, but not much longer than a display frame for the first.
+        m_awaitedRow = r;
+        m_awaitedLast = std::min({r + kWakeBatch - 1, m_rows - 1, r + m_window / 2});
+        const auto batchReady = [&] { return readyThrough(m_awaitedLast); };
+        if (!m_rowReady.wait_for(lock, kBatchWait, batchReady)) {
+            m_awaitedLast = r;
+            m_rowReady.wait(lock, batchReady);
+        }
+        m_awaitedRow = -1;
+    }
     if (m_failed[size_t(r % m_window)])
         return nullptr;
     return m_counts.data() + size_t(r % m_window) * size_t(m_width);
@@ -121,7 +138,8 @@ void RowPipeline::release(int32_t r)
     {
         std::lock_guard lock(m_mutex);
         m_released = r + 1;
-        wake = m_idleWorkers > 0;
+        const int32_t free = m_released + m_window - m_nextRow;
+        wake = m_idleWorkers > 0 && (free >= m_window / 2 || m_released >= m_rows);
     }
     if (wake)
         m_bufferFree.notify_all();

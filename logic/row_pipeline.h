@@ -6,6 +6,7 @@
 // without (with none, or when its buffers cannot be had, it counts nothing), and a row the row
 // function could not count is handed back as missing; the caller counts such rows itself.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,14 @@ public:
     static int windowFor(int32_t width, int threads);
 
 private:
+    // The interface thread is woken when this many rows are there, or after kBatchWait for the
+    // row it needs.
+    static constexpr int32_t kWakeBatch = 8;
+    static constexpr std::chrono::milliseconds kBatchWait{8};
+
     void work();
+    // Rows m_awaitedRow .. last are all counted (or failed). Called with the mutex held.
+    bool readyThrough(int32_t last) const;
 
     const int32_t m_rows, m_width;
     int32_t m_window;
@@ -51,6 +59,7 @@ private:
     int32_t m_nextRow = 0;             // the next row a worker takes
     int32_t m_released = 0;            // rows 0 .. m_released - 1 are committed
     int32_t m_awaitedRow = -1;         // the row the interface thread waits for, or -1
+    int32_t m_awaitedLast = -1;        // and the last row of the batch it waits for
     int m_idleWorkers = 0;             // workers waiting for a free buffer
     bool m_cancelled = false;
     bool m_reportedFailure = false;    // a failed row has been reported (once per pipeline)

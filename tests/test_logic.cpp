@@ -194,8 +194,9 @@ private slots:
                 pipeline.row(r);
                 pipeline.release(r);
             }
-            // Let the workers fill every buffer and wait for one to come free.
-            while (counted.load() < 3 + window)
+            // Let the workers count ahead until they wait for a buffer: they are woken only when
+            // half the window is free, so at least half of it is counted ahead.
+            while (counted.load() < 3 + window / 2)
                 QThread::yieldCurrentThread();
         }
         QVERIFY(counted.load() <= 3 + window);
