@@ -13,7 +13,9 @@
 #include "logic/row_pipeline.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <algorithm>
@@ -97,7 +99,21 @@ void kernelRowsAhead(benchmark::State &state, const View *v)
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 
-// A whole drawing through the draw button, the renderer and an offscreen view window.
+// Shows the main window and lets the X server and the window manager finish with it, as on a
+// desktop where the program has been open for a while before the draw button is pressed.
+void showAndSettle(QWidget &main)
+{
+    main.show();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 2000 && !(main.windowHandle() && main.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settling.restart();
+    while (settling.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A whole drawing through the draw button, the renderer and a view window.
 void drawing(benchmark::State &state, const View *v, bool rowsAhead)
 {
     const int size = int(state.range(0));
@@ -111,10 +127,8 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
             App.ColorMode = 16;
             App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
             App.ImageSize = size;
-            if (onDisplay) {
-                h.main->show();
-                QCoreApplication::processEvents();
-            }
+            if (onDisplay)
+                showAndSettle(*h.main);
             state.ResumeTiming();
             h.press();
             state.PauseTiming();

@@ -132,6 +132,14 @@ const int32_t *RowPipeline::row(int32_t r)
     return m_counts.data() + size_t(r % m_window) * size_t(m_width);
 }
 
+bool RowPipeline::ready(int32_t r)
+{
+    if (m_workers.empty() || r >= m_rows)
+        return true;
+    std::lock_guard lock(m_mutex);
+    return m_readyRow[size_t(r % m_window)] == r;
+}
+
 void RowPipeline::release(int32_t r)
 {
     bool wake;

@@ -30,6 +30,8 @@ public:
     // The counts of row r, waiting until they are there; rows are taken in order from 0.
     // nullptr: the row was not counted (no workers, or the row function failed).
     const int32_t *row(int32_t r);
+    // Whether row(r) would return at once.
+    bool ready(int32_t r);
     // Row r is committed: its buffer may take a later row.
     void release(int32_t r);
 

@@ -14,6 +14,8 @@
 
 #include <QImage>
 #include <QLoggingCategory>
+#include <cstring>
+#include <memory>
 
 // Silent unless a drawing gives something up: then one warning says what and why.
 Q_LOGGING_CATEGORY(lcRender, "kvistra.render")
@@ -90,9 +92,15 @@ constexpr ScanRecipe kJulia16{CountFunction::Julia, 256, ColourMap::Standard16, 
 constexpr ScanRecipe kJuliaPalette{CountFunction::Julia, 256, ColourMap::Palette, true};
 constexpr ScanRecipe kJuliaBW{CountFunction::Julia, 64, ColourMap::BlackWhite, false};
 
-int32_t recipeColour(const ScanRecipe &recipe, int32_t n)
+// The palette as the drawing started: worker threads colour rows from it while the interface
+// runs, so they never read AppState.
+struct PaletteCopy {
+    PaletteTable table;
+};
+
+int32_t recipeColour(const ScanRecipe &recipe, int32_t n, const PaletteTable &palette)
 {
-    return colourOfCount(recipe.colours, n, recipe.limit, App.Palette);
+    return colourOfCount(recipe.colours, n, recipe.limit, palette);
 }
 
 // A library without its row export still draws, exactly, only slower: said where it is read.
@@ -174,11 +182,13 @@ void scan(const ScanRecipe &recipe)
     }
 
     App.TargetDC = GetDC(window);
+    auto palette = std::make_shared<PaletteCopy>();
+    std::memcpy(palette->table, App.Palette, sizeof(PaletteTable));
     std::vector<int32_t> colours(size_t(recipe.limit) + 1);
     for (int32_t n = 0; n <= recipe.limit; ++n)
-        colours[n] = recipeColour(recipe, n);
+        colours[n] = recipeColour(recipe, n, palette->table);
     parameters.colourTable = colours.data();
-    parameters.colourOf = [&recipe](int32_t n) { return recipeColour(recipe, n); };
+    parameters.colourOf = [&recipe, palette](int32_t n) { return recipeColour(recipe, n, palette->table); };
 
     const bool finished = runScan(parameters, *window);
     App.Drawing = False;

@@ -8,14 +8,19 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// After a row: show it, let the interface run, and honour a stop request (or the loss of the window).
-bool rowDone(FractalForm &window, const QPointer<FractalForm> &guard, int32_t r)
+// A committed row reaches the screen within this long; rows committed faster than that are
+// refreshed together. Painting a row costs more than counting it on a large screen.
+constexpr auto kRefreshInterval = std::chrono::milliseconds(10);
+
+// After a row: let the interface run and honour a stop request (or the loss of the window).
+bool yieldAndGoOn(const QPointer<FractalForm> &guard)
 {
-    window.refreshRows(r, r);
     platform::yieldEvents();
     if (App.StopRequested == True || !guard) {
         App.StopRequested = False;
@@ -32,7 +37,8 @@ bool runPerPoint(const ScanParameters &scan, FractalForm &window)
         const double y = scan.rowY(r);
         for (int32_t c = 0; c <= last; ++c)
             SetPixel(App.TargetDC, c, r, scan.colour(scan.count(scan.columnX(c), y)));
-        if (!rowDone(window, guard, r))
+        window.refreshRows(r, r);
+        if (!yieldAndGoOn(guard))
             return false;
     }
     return true;
@@ -50,20 +56,37 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     };
     const bool julia = scan.zodire == nullptr;
 
+    // The workers count a row and turn its counts into pixels in place, so committing a row
+    // here is a copy. What they read (the scan, the tables) stays unchanged while they run.
+    static_assert(sizeof(QRgb) == sizeof(int32_t));
+    const auto countAndColour = [&](int32_t r, int32_t *counts) {
+        if (!scan.countRowByExport(r, counts))
+            return false;
+        auto *pixels = reinterpret_cast<QRgb *>(counts);
+        for (int32_t c = 0; c < scan.size; ++c)
+            pixels[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+        return true;
+    };
     const int threads = RowPipeline::defaultThreads();
     // Rows the workers could not count (no thread could start, or the export failed) are counted
     // here, point by point: the image is the same either way.
-    RowPipeline pipeline(scan.size, scan.size, [&scan](int32_t r, int32_t *counts) { return scan.countRowByExport(r, counts); },
-                         threads, RowPipeline::windowFor(scan.size, threads));
+    RowPipeline pipeline(scan.size, scan.size, countAndColour, threads, RowPipeline::windowFor(scan.size, threads));
+    int32_t unshown = 0;   // rows unshown .. r - 1 are committed but not yet refreshed
+    auto refreshed = std::chrono::steady_clock::now();
+    const auto showCommitted = [&](int32_t last) {
+        if (unshown <= last && guard)
+            window.refreshRows(unshown, last);
+        unshown = last + 1;
+        refreshed = std::chrono::steady_clock::now();
+    };
     for (int32_t r = 0; r < scan.size; ++r) {
-        const int32_t *counts = pipeline.row(r);
+        const auto *pixels = reinterpret_cast<const QRgb *>(pipeline.row(r));
         QImage *image = imageOf(App.TargetDC);
         if (image && r < image->height()) {
             auto *line = reinterpret_cast<QRgb *>(image->scanLine(r));
             const int32_t width = std::min(scan.size, int32_t(image->width()));
-            if (counts) {
-                for (int32_t c = 0; c < width; ++c)
-                    line[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+            if (pixels) {
+                std::memcpy(line, pixels, size_t(width) * sizeof(QRgb));
             } else {
                 const double y = scan.rowY(r);
                 for (int32_t c = 0; c < width; ++c)
@@ -71,8 +94,13 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
             }
         }
         pipeline.release(r);
-        if (!rowDone(window, guard, r))
-            return false;   // the pipeline's end drops the rows counted ahead
+        // Refreshed when the interval is up, before waiting for the next row, and at the end.
+        if (r + 1 == scan.size || std::chrono::steady_clock::now() - refreshed >= kRefreshInterval || !pipeline.ready(r + 1))
+            showCommitted(r);
+        if (!yieldAndGoOn(guard)) {
+            showCommitted(r);   // a stop shows every committed row
+            return false;       // the pipeline's end drops the rows counted ahead
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The one scan loop behind all six renderers: rows top to bottom, columns left to right, and
-// after every row a refresh of that row, a yield to the interface and the stop test.
+// after every row a yield to the interface and the stop test; committed rows are refreshed on
+// screen together, within a few milliseconds, and all at once when the drawing ends or stops.
 #pragma once
 #include "kernel/kernel_api.h"
 #include "logic/pixel_grid.h"
@@ -17,7 +18,7 @@ struct ScanParameters : PixelGrid {
     double juliaRe = 0, juliaIm = 0;
     int32_t limit = 0;
     const int32_t *colourTable = nullptr;   // colour value of every count 0..limit
-    std::function<int32_t(int32_t)> colourOf;   // colour of a count outside 0..limit
+    std::function<int32_t(int32_t)> colourOf;   // colour of a count outside 0..limit; safe on any thread
 
     int32_t colour(int32_t n) const { return n >= 0 && n <= limit ? colourTable[n] : colourOf(n); }
     // The count of one point.

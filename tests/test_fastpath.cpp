@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QProcess>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -47,6 +49,21 @@ QImage drawWith(bool rowsAhead, int kind, int mode, int size, const double *view
     h.draw(size);
     return h.window(1)->backingImage().copy();
 }
+
+// Collects the regions a widget paints.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QRegion &painted) : m_painted(painted) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion &m_painted;
+};
 
 } // namespace
 
@@ -103,6 +120,41 @@ private slots:
                 QCOMPARE(drawn.pixel(c, r), r <= stopRow ? full.pixel(c, r) : background);
         QCOMPARE(App.Drawing, int16_t(False));
         QCOMPARE(App.StopRequested, False);
+    }
+
+    // Committed rows are refreshed together, but every one of them reaches the screen: by the
+    // end of a drawing, and by a stop, the canvas has painted each committed row.
+    void committedRowsArePainted_data()
+    {
+        QTest::addColumn<int>("stopRow");   // -1: no stop
+        QTest::newRow("to the end") << -1;
+        QTest::newRow("stopped after row 150") << 150;
+    }
+    void committedRowsArePainted()
+    {
+        QFETCH(int, stopRow);
+        const int size = 400;
+        Harness h;
+        App.ColorMode = 16;
+        QRegion painted;
+        PaintRecorder recorder(painted);
+        h.duringYield = [&](int y) {
+            if (y == 1)
+                h.window(1)->widget()->installEventFilter(&recorder);
+            // The workers count far ahead meanwhile: the next rows come in a burst.
+            if (y == (stopRow < 0 ? size : stopRow) - 5)
+                QThread::msleep(200);
+            if (y == stopRow + 1)
+                h.press();
+        };
+        h.draw(size);
+        QCoreApplication::processEvents();
+        const int lastCommitted = stopRow < 0 ? size - 1 : stopRow;
+        // Row 0 may have been painted before the recorder was in place.
+        const QRect committed(0, 1, size, lastCommitted);
+        QVERIFY2(painted.intersected(committed) == QRegion(committed),
+                 qPrintable(QStringLiteral("painted %1 rows of %2").arg(painted.intersected(committed).boundingRect().height())
+                                .arg(committed.height())));
     }
 
     // Row exports that fail now and then: the renderer counts those rows itself, and the image is
