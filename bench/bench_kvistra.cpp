@@ -6,11 +6,16 @@
 //   bench_kvistra [benchmark flags]   the timings, their ratios and the protocol's share
 //   bench_kvistra --display ...       the same with the windows shown on $DISPLAY (not offscreen)
 //   bench_kvistra --peak-memory       the peak memory of one 9999 x 9999 drawing
-#include "../tests/harness.h"
+#include "core/app_state.h"
+#include "core/platform.h"
+#include "dialog/form1.h"
+#include "dialog/threed.h"
 #include "kernel/kernel_api.h"
+#include "logic/row_pipeline.h"
 #include "render/declared_import.h"
 #include "render/module1.h"
-#include "logic/row_pipeline.h"
+#include "shell/mdiform1.h"
+#include "view/fractalform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,8 +25,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,6 +43,48 @@ const View kViews[] = {
 };
 constexpr int kSizes[] = {1000, 4000};
 bool onDisplay = false;   // windows shown on a real X server
+
+// The started program: the real main window and dialog, as main() makes them. A message box
+// (none is expected) is printed instead of waiting for a click.
+struct Session {
+    MDIForm1 *main = nullptr;
+
+    Session()
+    {
+        App = AppState{};
+        platform::hooks().messageBox = [](const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+        main = new MDIForm1;
+        main->MDIForm_Load();
+    }
+    ~Session()
+    {
+        delete main;
+        platform::installDefaults();
+        App = AppState{};
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // A press of the draw button, as a click would make it; returns when the drawing has ended.
+    void press() { App.dialog->Command3D1->click(); }
+};
+
+// Draws without the row exports: the libraries' per-point functions only, for as long as it lives.
+class PerPointOnly {
+public:
+    PerPointOnly() : m_saved(platform::hooks().importLibrary)
+    {
+        platform::hooks().importLibrary = [saved = m_saved](const QString &library, const QString &function) {
+            return function.endsWith(QLatin1String("Row")) ? QStringLiteral("libNoRowExport.so") : saved(library, function);
+        };
+    }
+    ~PerPointOnly() { platform::hooks().importLibrary = m_saved; }
+    PerPointOnly(const PerPointOnly &) = delete;
+    PerPointOnly &operator=(const PerPointOnly &) = delete;
+
+private:
+    std::function<QString(const QString &, const QString &)> m_saved;
+};
 
 TPWZodireFn perPoint()
 {
@@ -117,13 +165,13 @@ void showAndSettle(QWidget &main)
 void drawing(benchmark::State &state, const View *v, bool rowsAhead)
 {
     const int size = int(state.range(0));
-    std::optional<ImportRebinding> perPointOnly;
+    std::unique_ptr<PerPointOnly> perPointOnly;
     if (!rowsAhead)
-        perPointOnly.emplace(zodireRowImport(), QStringLiteral("libNoRowExport.so"));
+        perPointOnly = std::make_unique<PerPointOnly>();
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Harness h;
+            Session h;
             App.ColorMode = 16;
             App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
             App.ImageSize = size;
@@ -168,12 +216,13 @@ long statusKilobytes(const char *field)
 
 int peakMemory()
 {
-    Harness h;
+    Session h;
     App.ColorMode = 16;
     const long before = statusKilobytes("VmRSS:");
-    h.draw(9999);
+    App.ImageSize = 9999;
+    h.press();
     const long peak = statusKilobytes("VmHWM:");
-    const double image = double(h.window(1)->backingImage().sizeInBytes()) / 1024.0;
+    const double image = double(App.ViewWindows[1]->backingImage().sizeInBytes()) / 1024.0;
     std::printf("9999 x 9999 drawing: backing image %.0f MiB, process peak %.0f MiB (%.0f MiB before the drawing)\n",
                 image / 1024, peak / 1024.0, before / 1024.0);
     std::printf("peak / backing image: %.3f; growth during the drawing / backing image: %.3f\n", peak / image,

@@ -42,6 +42,7 @@ Hooks defaultHooks()
             QApplication::restoreOverrideCursor();
     };
     h.endProgram = [] { QCoreApplication::exit(0); };
+    h.importLibrary = [](const QString &libraryFile, const QString &) { return libraryFile; };
     h.memoryRoom = [] {
         return readMemoryRoom([](const std::string &path) -> std::optional<std::string> {
             std::ifstream file(path);
@@ -113,6 +114,10 @@ void beep() { hooks().beep(); }
 void yieldEvents() { hooks().yield(); }
 void endProgram() { hooks().endProgram(); }
 MemoryRoom memoryRoom() { return hooks().memoryRoom(); }
+QString importLibrary(const QString &libraryFile, const QString &functionName)
+{
+    return hooks().importLibrary(libraryFile, functionName);
+}
 
 BusyPointer::BusyPointer()
 {

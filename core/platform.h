@@ -23,6 +23,9 @@ struct Hooks {
     std::function<void(bool busy)> busyPointer;
     std::function<void()> endProgram;
     std::function<MemoryRoom()> memoryRoom;
+    // The library file a declared import of functionName from libraryFile loads (by default the
+    // declared one; a test may point an import at another file beside the program).
+    std::function<QString(const QString &libraryFile, const QString &functionName)> importLibrary;
 };
 
 // The hooks in force; tests replace members and restore them with installDefaults().
@@ -43,6 +46,8 @@ void yieldEvents();
 void endProgram();
 // The memory the program may still take (the system's and its cgroup's figures).
 MemoryRoom memoryRoom();
+// The library file a declared import loads.
+QString importLibrary(const QString &libraryFile, const QString &functionName);
 
 // Holds the application-wide busy pointer for its lifetime, on every way out of a scope; nested
 // holders share one.

@@ -12,22 +12,29 @@ DeclaredImport::DeclaredImport(QString libraryFile, QString functionName, bool r
 {
 }
 
+QString DeclaredImport::libraryFile() const
+{
+    return platform::importLibrary(m_libraryFile, m_functionName);
+}
+
 QString DeclaredImport::libraryPath() const
 {
-    return programDirectory() + m_libraryFile;
+    return programDirectory() + libraryFile();
 }
 
 void DeclaredImport::report(const QString &reason) const
 {
     if (m_reportMissing)
         platform::messageBox(QStringLiteral("Biblioteket %1 kunde inte laddas (funktionen %2).\n%3")
-                                 .arg(m_libraryFile, m_functionName, reason));
+                                 .arg(libraryFile(), m_functionName, reason));
 }
 
 void *DeclaredImport::address()
 {
-    if (m_address)
+    const QString file = libraryFile();
+    if (m_address && file == m_boundFile)
         return m_address;
+    m_address = nullptr;
 
     // Only a regular file is loaded: dlopen() would wait in open() on a named pipe for as long as
     // nobody writes to it. (Whoever could swap the file after this check owns the program's
@@ -50,9 +57,10 @@ void *DeclaredImport::address()
         // dlsym keeps the reference dlopen took: the library stays loaded, as a bound one would.
         if (m_reportMissing)
             platform::messageBox(QStringLiteral("Funktionen %2 finns inte i biblioteket %1.\n%3")
-                                     .arg(m_libraryFile, m_functionName, programDirectory() + m_libraryFile));
+                                     .arg(file, m_functionName, programDirectory() + file));
         return nullptr;
     }
     m_address = symbol;
+    m_boundFile = file;
     return m_address;
 }

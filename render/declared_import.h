@@ -17,8 +17,8 @@ public:
     const QString &functionName() const { return m_functionName; }
 
 private:
-    friend struct TestAccess;
-
+    // The file the platform layer says to load (normally the declared one).
+    QString libraryFile() const;
     // Tells the user why the library could not be loaded (unless this import is optional).
     void report(const QString &reason) const;
 
@@ -26,4 +26,5 @@ private:
     QString m_functionName;
     bool m_reportMissing;
     void *m_address = nullptr;
+    QString m_boundFile;   // the file m_address came from
 };

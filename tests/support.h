@@ -1,39 +1,33 @@
-// What the tests reach inside the program's classes, kept out of the program's own headers.
+// Helpers the tests share.
 #pragma once
+#include "core/platform.h"
 #include "render/declared_import.h"
-#include "view/fractalform.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <sys/resource.h>
 
-struct TestAccess {
-    static QString &libraryFile(DeclaredImport &import) { return import.m_libraryFile; }
-    static void forgetAddress(DeclaredImport &import) { import.m_address = nullptr; }
-};
-
-// Points a declared import at another library file for its lifetime and puts it back after, so
-// a failing check cannot leave it rebound for the next case.
+// Points a declared import at another library file beside the program for its lifetime, through
+// the platform layer's import hook, and puts the hook back after, so a failing check cannot leave
+// it rebound for the next case.
 class ImportRebinding {
 public:
-    ImportRebinding(DeclaredImport &import, const QString &libraryFile)
-        : m_import(import), m_saved(TestAccess::libraryFile(import))
+    ImportRebinding(const DeclaredImport &import, const QString &libraryFile)
+        : m_saved(platform::hooks().importLibrary)
     {
-        point(libraryFile);
+        platform::hooks().importLibrary = [previous = m_saved, function = import.functionName(),
+                                           libraryFile](const QString &declared, const QString &name) {
+            return name == function ? libraryFile : previous(declared, name);
+        };
     }
-    ~ImportRebinding() { point(m_saved); }
+    ~ImportRebinding() { platform::hooks().importLibrary = m_saved; }
     ImportRebinding(const ImportRebinding &) = delete;
     ImportRebinding &operator=(const ImportRebinding &) = delete;
 
 private:
-    void point(const QString &libraryFile)
-    {
-        TestAccess::libraryFile(m_import) = libraryFile;
-        TestAccess::forgetAddress(m_import);
-    }
-    DeclaredImport &m_import;
-    QString m_saved;
+    std::function<QString(const QString &, const QString &)> m_saved;
 };
 
 // Caps this process's address space at what it uses now plus extraMiB: what is asked for beyond
