@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-floors=(kernel logic palettes core view render dialog shell packaging)   # bottom up
+floors=(kernel logic palettes core view render dialog shell packaging tools)   # bottom up
 declare -A level
 for i in "${!floors[@]}"; do level[${floors[$i]}]=$i; done
 

@@ -1,6 +1,6 @@
 // Writes our nine palette files into the given folder: 256-colour bitmaps whose picture shows
 // the palette as a strip of its colours, left to right.
-#include "designs.h"
+#include "palettes/designs.h"
 
 #include <cstdio>
 
