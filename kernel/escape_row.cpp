@@ -13,7 +13,7 @@
 // adds.
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
-// first step count whose stored squares sum to at least 100000: exactly what the scalar loop
+// first step count whose stored squares sum to at least kEscapeBound: exactly what the scalar loop
 // returns with its limit test first. A lane that runs past its limit inside a block changes
 // nothing: its count is the limit whatever it does after.
 #undef HWY_TARGET_INCLUDE
@@ -283,11 +283,15 @@ public:
 
     // Outside after a block: the stored squares sum to at least the bound, or the sum is not a
     // number. In a bounded row (|cre|, |cim| <= kBlockBound, see run()) an orbit that has
-    // escaped stays there: from |z|^2 >= 1e5 the next |z| is at least |z|^2 - 1415 > |z|, so the
-    // sum grows until a square overflows to infinity, and from there on every sum is infinite or
-    // not a number (inf - inf). A lane that held a pixel at the block's start had not escaped,
-    // and before it escapes its values are finite, so outside() at the block's end is true
-    // exactly when the point escaped at one of the block's steps.
+    // escaped stays outside: from finite squares summing to at least kEscapeBound, the next
+    // computed z has |z'| >= |z|^2 (1 - 2^-50) - |c| > |z|, as |c| <= 1415 is far below |z|^2, so
+    // the sum keeps growing until a square overflows to infinity, and from there on every sum is
+    // infinite or not a number (inf - inf, inf * 0), and a sum that is not a number stays one. A
+    // point with finite values that has not escaped has finite values after its next step too. So
+    // for a lane that had not escaped at the block's start, outside() at its end is true exactly
+    // when the point escaped at one of the block's steps. (A lane that starts as not a number is
+    // outside at every block's end, is found in none of the stored sums and runs on to the limit,
+    // as in the plain loop.)
     template <class D>
     static HWY_INLINE hn::Mask<D> outside(const Group<D> &g, hn::Vec<D> bound)
     {
