@@ -111,33 +111,40 @@ bool RowPipeline::readyThrough(int32_t last) const
     return true;
 }
 
+bool RowPipeline::awaitRow(std::unique_lock<std::mutex> &lock, int32_t r, std::chrono::steady_clock::time_point until)
+{
+    if (m_readyRow[size_t(r % m_window)] == r)
+        return true;
+    // Wait for a batch of rows, but not much longer than a display frame for the first.
+    m_awaitedRow = r;
+    m_awaitedLast = std::min({r + kWakeBatch - 1, m_rows - 1, r + m_window / 2});
+    const auto batchReady = [&] { return readyThrough(m_awaitedLast); };
+    const auto batchUntil = std::min(until, std::chrono::steady_clock::now() + kBatchWait);
+    if (!m_rowReady.wait_until(lock, batchUntil, batchReady)) {
+        m_awaitedLast = r;
+        m_rowReady.wait_until(lock, until, batchReady);
+    }
+    m_awaitedRow = -1;
+    return m_readyRow[size_t(r % m_window)] == r;
+}
+
 const int32_t *RowPipeline::row(int32_t r)
 {
     if (m_workers.empty())
         return nullptr;
     std::unique_lock lock(m_mutex);
-    if (m_readyRow[size_t(r % m_window)] != r) {
-        // Wait for a batch of rows, but not much longer than a display frame for the first.
-        m_awaitedRow = r;
-        m_awaitedLast = std::min({r + kWakeBatch - 1, m_rows - 1, r + m_window / 2});
-        const auto batchReady = [&] { return readyThrough(m_awaitedLast); };
-        if (!m_rowReady.wait_for(lock, kBatchWait, batchReady)) {
-            m_awaitedLast = r;
-            m_rowReady.wait(lock, batchReady);
-        }
-        m_awaitedRow = -1;
-    }
+    awaitRow(lock, r, std::chrono::steady_clock::time_point::max());
     if (m_failed[size_t(r % m_window)])
         return nullptr;
     return m_counts.data() + size_t(r % m_window) * size_t(m_width);
 }
 
-bool RowPipeline::ready(int32_t r)
+bool RowPipeline::readyBy(int32_t r, std::chrono::steady_clock::time_point until)
 {
     if (m_workers.empty() || r >= m_rows)
         return true;
-    std::lock_guard lock(m_mutex);
-    return m_readyRow[size_t(r % m_window)] == r;
+    std::unique_lock lock(m_mutex);
+    return awaitRow(lock, r, until);
 }
 
 void RowPipeline::release(int32_t r)

@@ -30,8 +30,8 @@ public:
     // The counts of row r, waiting until they are there; rows are taken in order from 0.
     // nullptr: the row was not counted (no workers, or the row function failed).
     const int32_t *row(int32_t r);
-    // Whether row(r) would return at once.
-    bool ready(int32_t r);
+    // Waits for row r as row() does, but no longer than until; whether row(r) now returns at once.
+    bool readyBy(int32_t r, std::chrono::steady_clock::time_point until);
     // Row r is committed: its buffer may take a later row.
     void release(int32_t r);
 
@@ -51,6 +51,8 @@ private:
     void work();
     // Rows m_awaitedRow .. last are all counted (or failed). Called with the mutex held.
     bool readyThrough(int32_t last) const;
+    // Waits (the mutex held by lock) until row r is there, or until; whether it is.
+    bool awaitRow(std::unique_lock<std::mutex> &lock, int32_t r, std::chrono::steady_clock::time_point until);
 
     const int32_t m_rows, m_width;
     int32_t m_window;

@@ -80,6 +80,9 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         refreshed = std::chrono::steady_clock::now();
     };
     for (int32_t r = 0; r < scan.size; ++r) {
+        // Rows waiting to be shown are shown when the row to commit next is later than the interval.
+        if (unshown < r && !pipeline.readyBy(r, refreshed + kRefreshInterval))
+            showCommitted(r - 1);
         const auto *pixels = reinterpret_cast<const QRgb *>(pipeline.row(r));
         QImage *image = imageOf(App.TargetDC);
         if (image && r < image->height()) {
@@ -94,8 +97,8 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
             }
         }
         pipeline.release(r);
-        // Refreshed when the interval is up, before waiting for the next row, and at the end.
-        if (r + 1 == scan.size || std::chrono::steady_clock::now() - refreshed >= kRefreshInterval || !pipeline.ready(r + 1))
+        // Refreshed when the interval is up, and at the end.
+        if (r + 1 == scan.size || std::chrono::steady_clock::now() - refreshed >= kRefreshInterval)
             showCommitted(r);
         if (!yieldAndGoOn(guard)) {
             showCommitted(r);   // a stop shows every committed row
