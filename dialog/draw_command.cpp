@@ -84,7 +84,7 @@ void runDrawCommand(Form1 &dialog)
     const bool fits = fitsInMemory(needed, platform::memoryRoom());
     if (fits)
         window->setClientPixels(App.ImageSize, App.ImageSize);
-    if (!fits || window->backingImage().isNull()) {
+    if (!fits || !window->hasBackingImage()) {
         platform::messageBox(QStringLiteral("Bilden på %1 × %1 bildpunkter behöver %2 MB och får inte plats i minnet: "
                                             "det finns inte tillräckligt med ledigt minne.")
                                  .arg(App.ImageSize)

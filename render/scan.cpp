@@ -84,10 +84,8 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         if (unshown < r && !pipeline.readyBy(r, refreshed + kRefreshInterval))
             showCommitted(r - 1);
         const auto *pixels = reinterpret_cast<const QRgb *>(pipeline.row(r));
-        QImage *image = imageOf(App.TargetDC);
-        if (image && r < image->height()) {
-            auto *line = reinterpret_cast<QRgb *>(image->scanLine(r));
-            const int32_t width = std::min(scan.size, int32_t(image->width()));
+        if (QRgb *line = window.rowToDraw(r)) {
+            const int32_t width = std::min(scan.size, int32_t(window.backingImageWidth()));
             if (pixels) {
                 std::memcpy(line, pixels, size_t(width) * sizeof(QRgb));
             } else {

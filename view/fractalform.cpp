@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 // The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
@@ -45,7 +46,10 @@ protected:
         const double ratio = devicePixelRatioF();
         image.setDevicePixelRatio(ratio);
         const QPointF corner = fraction(painter.deviceTransform().map(QPointF(0, 0)));
-        painter.drawImage(-corner / ratio, image);
+        // Rows not yet written show the background just filled in.
+        const int written = std::min(m_form->m_blankFrom, image.height());
+        if (written > 0)
+            painter.drawImage(-corner / ratio, image, QRectF(0, 0, image.width(), written));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -113,7 +117,7 @@ void FractalForm::setClientPixels(int width, int height)
 {
     const double ratio = devicePixelRatioOfCanvas();
     m_image = QImage(width, height, QImage::Format_RGB32);
-    m_image.fill(palette().color(QPalette::Base));
+    m_blankFrom = 0;
     m_designPixels = QSize(width, height);
     const QSize logical(int(std::ceil(width / ratio)), int(std::ceil(height / ratio)));
     // The client area is fixed: the frame around it follows, so the edge cannot be dragged.
@@ -138,8 +142,41 @@ int FractalForm::clientHeight() const
     return int(std::lround(m_canvas->height() * ratio));
 }
 
+void FractalForm::fillBlankRows(int end) const
+{
+    end = std::min(end, m_image.height());
+    if (m_blankFrom >= end)
+        return;
+    const QRgb background = palette().color(QPalette::Base).rgb();
+    for (int r = m_blankFrom; r < end; ++r)
+        std::fill_n(reinterpret_cast<QRgb *>(m_image.scanLine(r)), m_image.width(), background);
+    m_blankFrom = end;
+}
+
+QImage &FractalForm::backingImage()
+{
+    fillBlankRows(m_image.height());
+    return m_image;
+}
+
+const QImage &FractalForm::backingImage() const
+{
+    fillBlankRows(m_image.height());
+    return m_image;
+}
+
+QRgb *FractalForm::rowToDraw(int r)
+{
+    if (r < 0 || r >= m_image.height())
+        return nullptr;
+    fillBlankRows(r);
+    m_blankFrom = std::max(m_blankFrom, r + 1);
+    return reinterpret_cast<QRgb *>(m_image.scanLine(r));
+}
+
 void FractalForm::setBackgroundPicture(const QImage &picture)
 {
+    fillBlankRows(m_image.height());
     QPainter painter(&m_image);
     painter.drawImage(QPoint(0, 0), picture.convertToFormat(QImage::Format_RGB32));
     painter.end();
@@ -161,6 +198,7 @@ void FractalForm::refreshRows(int first, int last)
 // picture bit for bit.
 void FractalForm::drawMarker(double cx, double cy)
 {
+    fillBlankRows(m_image.height());
     const double hw = double(clientWidth()) / App.ZoomFactor * 0.5;
     const double hh = double(clientHeight()) / App.ZoomFactor * 0.5;
     const auto pixel = [](double v) { return int(roundHalfEven(double(float(v)))); };

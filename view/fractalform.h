@@ -14,11 +14,19 @@ public:
     QString Tag;
     int32_t number() const;
 
-    QImage &backingImage() { return m_image; }
-    const QImage &backingImage() const { return m_image; }
+    // The whole backing image, every pixel as the window shows it.
+    QImage &backingImage();
+    const QImage &backingImage() const;
+    bool hasBackingImage() const { return !m_image.isNull(); }
+    int backingImageWidth() const { return m_image.width(); }
+    // Row r of the backing image, for a drawing that writes every pixel of it; rows are written
+    // top to bottom. Rows below it show the background until they are written.
+    QRgb *rowToDraw(int r);
 
     // Makes the client area exactly width x height device pixels with a fresh backing image of
-    // that size in the window's background colour.
+    // that size in the window's background colour. The colour is written into the image's rows
+    // only when they are needed: a drawing writes over every row, and filling a large image
+    // first would cost a good part of the drawing's time.
     void setClientPixels(int width, int height);
     // The client area in device pixels as it is now (the user may have maximised the window).
     int clientWidth() const;
@@ -50,8 +58,12 @@ private:
     void drawMarker(double cx, double cy);
     double devicePixelRatioOfCanvas() const;
 
+    // Writes the background colour into the image's rows from m_blankFrom up to row end.
+    void fillBlankRows(int end) const;
+
     Canvas *m_canvas;
-    QImage m_image;
+    mutable QImage m_image;
+    mutable int m_blankFrom = 0;   // rows from here on hold nothing yet and show the background
     QSize m_designPixels;      // the client size the draw command set, in device pixels
     bool m_invertMode = false; // a selection is in progress (the marker is inverted in)
     bool m_closed = false;
