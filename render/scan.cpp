@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -63,8 +64,20 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         if (!scan.countRowByExport(r, counts))
             return false;
         auto *pixels = reinterpret_cast<QRgb *>(counts);
-        for (int32_t c = 0; c < scan.size; ++c)
-            pixels[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+        // The kernels return counts in 0 .. limit, where the Julia rule changes nothing: one table
+        // lookup a pixel. Anything else takes the full way.
+        int32_t least = 0, most = 0;
+        for (int32_t c = 0; c < scan.size; ++c) {
+            least = std::min(least, counts[c]);
+            most = std::max(most, counts[c]);
+        }
+        if (least >= 0 && most <= scan.limit && scan.limit <= std::numeric_limits<int16_t>::max()) {
+            for (int32_t c = 0; c < scan.size; ++c)
+                pixels[c] = rgb[size_t(counts[c])];
+        } else {
+            for (int32_t c = 0; c < scan.size; ++c)
+                pixels[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+        }
         return true;
     };
     const int threads = RowPipeline::defaultThreads();
