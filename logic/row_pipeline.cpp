@@ -8,7 +8,7 @@ Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
 RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
                          StartThread startThread) noexcept
-    : m_rows(rows), m_width(width), m_window(std::max(1, window)), m_rowFunction(std::move(rowFunction))
+    : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))), m_rowFunction(std::move(rowFunction))
 {
     try {
         m_counts.resize(size_t(m_window) * size_t(width));
@@ -56,11 +56,13 @@ int RowPipeline::defaultThreads()
 
 int RowPipeline::windowFor(int32_t width, int threads)
 {
-    // A few rows per worker keeps every core busy while the interface commits; a cap of about
-    // 16 MB of counts keeps the widest images within their backing image's memory.
-    const int wanted = 8 * threads;
-    const int byMemory = int(std::max<int64_t>(2, (int64_t(16) << 20) / (int64_t(width) * 4)));
-    return std::max(2, std::min(wanted, byMemory));
+    // About 4 MB of rows ahead (at least eight per worker) keeps every core busy while the
+    // interface is held up for a millisecond or two (a new window appearing, a repaint); a cap
+    // of about 16 MB of counts keeps the widest images within their backing image's memory.
+    const int64_t rowBytes = std::max<int64_t>(1, int64_t(width) * 4);
+    const int64_t wanted = std::max<int64_t>(8 * threads, (int64_t(4) << 20) / rowBytes);
+    const int64_t byMemory = std::max<int64_t>(2, (int64_t(16) << 20) / rowBytes);
+    return int(std::max<int64_t>(2, std::min(wanted, byMemory)));
 }
 
 // Threads are woken only when someone waits for what changed, and then in batches: the interface

@@ -244,15 +244,17 @@ private slots:
         }
     }
 
-    // The rows counted ahead: a few per worker, but never more than about 16 MB of counts, and
-    // always at least two.
+    // The rows counted ahead: about 4 MB of them and at least eight per worker, but never more
+    // than about 16 MB of counts, and always at least two.
     void pipelineWindowIsCapped_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("threads");
         QTest::addColumn<int>("window");
-        QTest::newRow("small image, two threads") << 200 << 2 << 16;
-        QTest::newRow("9999 wide: still a few per worker") << 9999 << 2 << 16;
+        QTest::newRow("small image: 4 MB of rows") << 200 << 2 << 5242;
+        QTest::newRow("4000 wide") << 4000 << 2 << 262;
+        QTest::newRow("9999 wide") << 9999 << 2 << 104;
+        QTest::newRow("many workers: eight each") << 32768 << 8 << 64;
         QTest::newRow("a million wide: capped by memory") << (1 << 20) << 8 << 4;
         QTest::newRow("wider still: two at least") << (1 << 24) << 8 << 2;
     }
