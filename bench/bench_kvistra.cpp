@@ -2,7 +2,9 @@
 // by side in one run on the same images: the kernel alone and whole drawings through the real
 // renderer into a view window (row commit, refresh and yield included), for three views at two
 // sizes. The protocol's share is what a drawing costs beyond counting its rows:
-// (drawing - kernel) / drawing, both medians of the same run.
+// (drawing - kernel) / drawing, both medians of the same run; beside it, the share of the drawing
+// the interface thread spends in the yields after the rows (timed through the platform layer's
+// yield), where the committed rows are painted and the interface runs.
 //   bench_kvistra [benchmark flags]   the timings, their ratios and the protocol's share
 //   bench_kvistra --display ...       the same with the windows shown on $DISPLAY (not offscreen)
 //   bench_kvistra --peak-memory       the peak memory of one 9999 x 9999 drawing
@@ -161,6 +163,13 @@ void showAndSettle(QWidget &main)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The time the interface thread spent in the yields after the rows (where the committed rows
+// are painted and the interface runs) and the time of the whole drawings, per view and size.
+struct YieldShare {
+    double yields = 0, drawings = 0;
+};
+std::map<std::string, YieldShare> yieldShares;
+
 // A whole drawing through the draw button, the renderer and a view window.
 void drawing(benchmark::State &state, const View *v, bool rowsAhead)
 {
@@ -168,6 +177,7 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
     std::unique_ptr<PerPointOnly> perPointOnly;
     if (!rowsAhead)
         perPointOnly = std::make_unique<PerPointOnly>();
+    YieldShare &share = yieldShares[std::string(v->name) + "/" + std::to_string(size)];
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -177,9 +187,21 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
             App.ImageSize = size;
             if (onDisplay)
                 showAndSettle(*h.main);
+            if (rowsAhead) {
+                platform::hooks().yield = [&share, yield = platform::hooks().yield] {
+                    QElapsedTimer inYield;
+                    inYield.start();
+                    yield();
+                    share.yields += double(inYield.nsecsElapsed()) / 1e9;
+                };
+            }
+            QElapsedTimer whole;
+            whole.start();
             state.ResumeTiming();
             h.press();
             state.PauseTiming();
+            if (rowsAhead)
+                share.drawings += double(whole.nsecsElapsed()) / 1e9;
         }
         state.ResumeTiming();
     }
@@ -274,8 +296,8 @@ int main(int argc, char **argv)
 
     std::printf("\nRows ahead (%d threads) against the per-point path, same image, same run (%s):\n",
                 RowPipeline::defaultThreads(), onDisplay ? "windows on the display" : "offscreen");
-    std::printf("  %-15s %13s %14s %14s %15s %10s\n", "view", "kernel G it/s", "kernel ratio", "drawing ratio",
-                "drawing s", "protocol");
+    std::printf("  %-15s %13s %14s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "drawing ratio",
+                "drawing s", "protocol", "in yields");
     for (int size : kSizes) {
         for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
@@ -291,9 +313,14 @@ int main(int argc, char **argv)
                         ratio(kernelPlain, kernelFast), ratio(drawPlain, drawFast), drawFast, drawPlain);
             if (kernelFast > 0 && drawFast > 0)
                 std::printf(" %9.0f%%", 100.0 * std::max(0.0, drawFast - kernelFast) / drawFast);
+            const YieldShare &share = yieldShares[suffix];
+            if (share.drawings > 0)
+                std::printf(" %9.0f%%", 100.0 * share.yields / share.drawings);
             std::printf("\n");
         }
     }
-    std::printf("  (drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing)\n");
+    std::printf("  (drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
+                "   costs beyond counting; in yields: the interface thread's time in the yields after the rows,\n"
+                "   where committed rows are painted, over the drawings' time)\n");
     return 0;
 }

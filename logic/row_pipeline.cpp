@@ -2,6 +2,9 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // Silent unless the pipeline gives something up: then one warning says what and why.
 Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
@@ -70,6 +73,9 @@ int RowPipeline::windowFor(int32_t width, int threads)
 // interrupted for every row), a waiting worker when half the window of buffers is free.
 void RowPipeline::work()
 {
+    // The interface thread comes first: it commits, paints and answers the user, and the
+    // drawing cannot end before it has committed the last row. A worker yields its core to it.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
     for (;;) {
         int32_t r;
         {

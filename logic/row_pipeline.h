@@ -47,6 +47,8 @@ private:
     // row it needs.
     static constexpr int32_t kWakeBatch = 8;
     static constexpr std::chrono::milliseconds kBatchWait{8};
+    // How much nicer than the interface thread the workers are.
+    static constexpr int kWorkerNice = 5;
 
     void work();
     // Rows m_awaitedRow .. last are all counted (or failed). Called with the mutex held.
