@@ -221,6 +221,10 @@ int cappedDrawing()
     // As a program just started: Qt's pool holds no thread until the start-up keeps them.
     // (Without that step this drawing waits for ever in the scroll bars' painting.)
     QThreadPool::globalInstance()->waitForDone();
+    // The pool's threads have finished but may still be leaving; once they are gone, the new
+    // pool threads take over their stacks, and the cap below is not measured with stacks that
+    // are given back later (which would leave room for a thread after all).
+    kvistra_test::waitUntilAlone();
     if (!keepQtPoolThreads())
         return 2;
     Harness h;

@@ -11,8 +11,9 @@
 
 namespace kvistra_test {
 
-// Returns result once this process is down to its main thread, or after five seconds at most.
-inline int whenAlone(int result)
+// Waits until this process is down to its main thread (the kernel's own count: a thread whose
+// work has finished may still be leaving), five seconds at most.
+inline void waitUntilAlone()
 {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -21,6 +22,12 @@ inline int whenAlone(int result)
     };
     while (threads() > 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
+}
+
+// Returns result once this process is down to its main thread, or after five seconds at most.
+inline int whenAlone(int result)
+{
+    waitUntilAlone();
     return result;
 }
 
