@@ -187,12 +187,19 @@ public:
         }
     }
 
+    // The step at which a lane that took its pixel at step earliestStart reaches the limit. The
+    // pixel-less lanes' start is kNever, so they never decide.
+    int64_t deadlineAfter(int64_t earliestStart) const
+    {
+        return earliestStart == kNever ? kNever : earliestStart + m_job.limit;
+    }
+
     void updateDeadline(LaneState &s, size_t lanes)
     {
-        int64_t earliest = kNever;   // the pixel-less lanes' start is kNever, so they never decide
+        int64_t earliest = kNever;
         for (size_t i = 0; i < lanes; ++i)
             earliest = std::min(earliest, s.start[i]);
-        s.deadline = earliest == kNever ? kNever : earliest + m_job.limit;
+        s.deadline = deadlineAfter(earliest);
     }
 
     // The lanes of one vector, held in registers while they step; live marks the lanes that hold
@@ -277,7 +284,7 @@ public:
                 settleLane(s, i, steps, squares, blockSteps, bit(outsideBits, i), bit(repeatedBits, i), bit(trappedBits, i));
             earliest = std::min(earliest, s.start[i]);
         }
-        s.deadline = earliest == kNever ? kNever : earliest + m_job.limit;
+        s.deadline = deadlineAfter(earliest);
         return load(d, s);
     }
 
