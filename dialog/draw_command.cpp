@@ -7,7 +7,6 @@
 #include "core/platform.h"
 #include "logic/memory_room.h"
 #include "logic/number_text.h"
-#include "logic/row_pipeline.h"
 #include "render/module1.h"
 #include "render/window_host.h"
 #include "view/fractalform.h"
@@ -76,11 +75,10 @@ void runDrawCommand(Form1 &dialog)
                            + QString::number(n));
     saveView(n);
 
-    // The image (and the rows counted ahead) must fit in the memory the program may still take:
-    // an image the system only pretends to have would bring the out-of-memory killer later, and
-    // every window drawn so far would be lost with it.
-    const int threads = RowPipeline::defaultThreads();
-    const int64_t needed = drawingBytes(App.ImageSize, RowPipeline::windowFor(App.ImageSize, threads));
+    // The image must fit in the memory the program may still take (the rows counted ahead are
+    // counted into the image itself): an image the system only pretends to have would bring the
+    // out-of-memory killer later, and every window drawn so far would be lost with it.
+    const int64_t needed = drawingBytes(App.ImageSize, 0);
     const bool fits = fitsInMemory(needed, platform::memoryRoom());
     if (fits)
         window->setClientPixels(App.ImageSize, App.ImageSize);

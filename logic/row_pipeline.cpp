@@ -10,11 +10,15 @@
 Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
 RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
-                         StartThread startThread) noexcept
-    : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))), m_rowFunction(std::move(rowFunction))
+                         StartThread startThread, RowMemory rowMemory) noexcept
+    : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))), m_rowFunction(std::move(rowFunction)),
+      m_rowMemory(std::move(rowMemory))
 {
     try {
-        m_counts.resize(size_t(m_window) * size_t(width));
+        // Left unwritten: every row is counted into its buffer before it is handed out, and
+        // clearing a window of 4 MB took the interface thread longer than counting a small image.
+        if (!m_rowMemory)
+            m_counts.reset(new int32_t[size_t(m_window) * size_t(width)]);
         m_readyRow.assign(size_t(m_window), -1);
         m_failed.assign(size_t(m_window), 0);
         m_workers.reserve(size_t(std::max(1, threads)));
@@ -91,7 +95,7 @@ void RowPipeline::work()
         }
         bool counted;
         try {
-            counted = m_rowFunction(r, m_counts.data() + size_t(r % m_window) * size_t(m_width));
+            counted = m_rowFunction(r, rowBuffer(r));
         } catch (...) {
             counted = false;
         }
@@ -109,6 +113,11 @@ void RowPipeline::work()
         if (awaited)
             m_rowReady.notify_one();
     }
+}
+
+int32_t *RowPipeline::rowBuffer(int32_t r) const
+{
+    return m_rowMemory ? m_rowMemory(r) : m_counts.get() + size_t(r % m_window) * size_t(m_width);
 }
 
 bool RowPipeline::readyThrough(int32_t last) const
@@ -144,7 +153,7 @@ const int32_t *RowPipeline::row(int32_t r)
     awaitRow(lock, r, std::chrono::steady_clock::time_point::max());
     if (m_failed[size_t(r % m_window)])
         return nullptr;
-    return m_counts.data() + size_t(r % m_window) * size_t(m_width);
+    return rowBuffer(r);
 }
 
 bool RowPipeline::readyBy(int32_t r, std::chrono::steady_clock::time_point until)

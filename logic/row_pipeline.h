@@ -1,5 +1,6 @@
 // Rows counted ahead: worker threads count rows through the row kernel into a bounded window of
-// row buffers while the interface thread commits them in order. Destroying the pipeline cancels
+// row buffers (or straight into the caller's memory for every row) while the interface thread
+// commits them in order. Destroying the pipeline cancels
 // it: what was counted ahead is dropped, and the workers are joined.
 //
 // The pipeline never throws and never ends the program: workers that cannot be started are done
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,9 +22,12 @@ public:
     using RowFunction = std::function<bool(int32_t row, int32_t *counts)>;
     // Starts one worker thread running work (std::thread by default); may throw.
     using StartThread = std::function<std::thread(std::function<void()> work)>;
+    // Where row r is counted, width counts, valid while the pipeline lives. Without it the rows
+    // go through the pipeline's own window of buffers, and the caller copies them out.
+    using RowMemory = std::function<int32_t *(int32_t row)>;
 
     RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
-                StartThread startThread = {}) noexcept;
+                StartThread startThread = {}, RowMemory rowMemory = {}) noexcept;
     ~RowPipeline();
     RowPipeline(const RowPipeline &) = delete;
     RowPipeline &operator=(const RowPipeline &) = delete;
@@ -51,6 +56,8 @@ private:
     static constexpr int kWorkerNice = 5;
 
     void work();
+    // Where row r is counted: the caller's memory, or the buffer of the window it takes.
+    int32_t *rowBuffer(int32_t r) const;
     // Rows m_awaitedRow .. last are all counted (or failed). Called with the mutex held.
     bool readyThrough(int32_t last) const;
     // Waits (the mutex held by lock) until row r is there, or until; whether it is.
@@ -59,7 +66,8 @@ private:
     const int32_t m_rows, m_width;
     int32_t m_window;
     RowFunction m_rowFunction;
-    std::vector<int32_t> m_counts;     // m_window rows
+    RowMemory m_rowMemory;
+    std::unique_ptr<int32_t[]> m_counts;   // m_window rows, when the caller has no memory for them
     std::vector<int32_t> m_readyRow;   // per buffer: the row it holds, or -1
     std::vector<char> m_failed;        // per buffer: the row in it could not be counted
     int32_t m_nextRow = 0;             // the next row a worker takes

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -47,6 +46,12 @@ bool runPerPoint(const ScanParameters &scan, FractalForm &window)
 
 bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
 {
+    // The workers count each row straight into its row of the image and turn the counts into
+    // pixels there, so committing a row only lets it show. The image's memory is held here until
+    // the workers are gone, whether or not the window is closed meanwhile.
+    const FractalForm::DrawingRows image = window.drawingRows();
+    if (image.isNull() || image.width() != scan.size || image.height() != scan.size)
+        return runPerPoint(scan, window);
     QPointer<FractalForm> guard(&window);
     // The count-to-colour table in the image's own pixel format.
     std::vector<QRgb> rgb(size_t(scan.limit) + 1);
@@ -57,8 +62,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     };
     const bool julia = scan.zodire == nullptr;
 
-    // The workers count a row and turn its counts into pixels in place, so committing a row
-    // here is a copy. What they read (the scan, the tables) stays unchanged while they run.
+    // What the workers read (the scan, the tables) stays unchanged while they run.
     static_assert(sizeof(QRgb) == sizeof(int32_t));
     const auto countAndColour = [&](int32_t r, int32_t *counts) {
         if (!scan.countRowByExport(r, counts))
@@ -82,8 +86,10 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     };
     const int threads = RowPipeline::defaultThreads();
     // Rows the workers could not count (no thread could start, or the export failed) are counted
-    // here, point by point: the image is the same either way.
-    RowPipeline pipeline(scan.size, scan.size, countAndColour, threads, RowPipeline::windowFor(scan.size, threads));
+    // here, point by point: the image is the same either way. The image has room for every row,
+    // so the workers may count as far ahead as they get.
+    RowPipeline pipeline(scan.size, scan.size, countAndColour, threads, scan.size, {},
+                         [&image](int32_t r) { return reinterpret_cast<int32_t *>(image.row(r)); });
     int32_t unshown = 0;   // rows unshown .. r - 1 are committed but not yet refreshed
     auto refreshed = std::chrono::steady_clock::now();
     const auto showCommitted = [&](int32_t last) {
@@ -96,17 +102,13 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         // Rows waiting to be shown are shown when the row to commit next is later than the interval.
         if (unshown < r && !pipeline.readyBy(r, refreshed + kRefreshInterval))
             showCommitted(r - 1);
-        const auto *pixels = reinterpret_cast<const QRgb *>(pipeline.row(r));
-        if (QRgb *line = window.rowToDraw(r)) {
-            const int32_t width = std::min(scan.size, int32_t(window.backingImageWidth()));
-            if (pixels) {
-                std::memcpy(line, pixels, size_t(width) * sizeof(QRgb));
-            } else {
-                const double y = scan.rowY(r);
-                for (int32_t c = 0; c < width; ++c)
-                    line[c] = colourOf(scan.count(scan.columnX(c), y));
-            }
+        if (!pipeline.row(r)) {
+            QRgb *line = image.row(r);
+            const double y = scan.rowY(r);
+            for (int32_t c = 0; c < scan.size; ++c)
+                line[c] = colourOf(scan.count(scan.columnX(c), y));
         }
+        window.commitRow(r);
         pipeline.release(r);
         // Refreshed when the interval is up, and at the end.
         if (r + 1 == scan.size || std::chrono::steady_clock::now() - refreshed >= kRefreshInterval)

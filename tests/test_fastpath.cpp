@@ -99,13 +99,28 @@ private slots:
         QVERIFY(fast == plain);
     }
 
-    // A stop after row r with later rows already counted ahead leaves exactly rows 0..r drawn.
+    // A stop after row r with later rows already counted ahead (into the image's own rows)
+    // leaves exactly rows 0..r drawn; the rest show the background: the colour, and in palette
+    // mode the palette file's picture over it.
+    void stopWithRowsCountedAhead_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("stopRow");
+        QTest::newRow("sixteen colours") << 16 << 40;
+        QTest::newRow("palette, within the picture behind") << 256 << 10;
+    }
     void stopWithRowsCountedAhead()
     {
-        const QImage full = drawWith(true, 1, 16, 400, nullptr, 0);
+        QFETCH(int, mode);
+        QFETCH(int, stopRow);
+        const QImage full = drawWith(true, 1, mode, 400, nullptr, 0);
         Harness h;
-        App.ColorMode = 16;
-        const int stopRow = 40;
+        App.ColorMode = mode;
+        QImage picture;
+        if (mode == 256) {
+            picture = QImage(App.PaletteFile, "BMP").convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!picture.isNull() && picture.width() < 400 && picture.height() > stopRow + 1);
+        }
         h.duringYield = [&](int y) {
             if (y == stopRow + 1) {
                 QThread::msleep(200);   // the workers count far ahead meanwhile
@@ -113,11 +128,18 @@ private slots:
             }
         };
         h.draw(400);
+        // The window shows what the image holds: the rows not drawn are painted as background
+        // before the image has them written.
+        const QImage shown = h.window(1)->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage drawn = h.window(1)->backingImage().copy();
+        QCOMPARE(shown, drawn);
         const QRgb background = h.window(1)->palette().color(QPalette::Base).rgb();
+        const auto behind = [&](int c, int r) {
+            return c < picture.width() && r < picture.height() ? picture.pixel(c, r) : background;
+        };
         for (int r = 0; r < 400; ++r)
             for (int c = 0; c < 400; ++c)
-                QCOMPARE(drawn.pixel(c, r), r <= stopRow ? full.pixel(c, r) : background);
+                QCOMPARE(drawn.pixel(c, r), r <= stopRow ? full.pixel(c, r) : behind(c, r));
         QCOMPARE(App.Drawing, int16_t(False));
         QCOMPARE(App.StopRequested, False);
     }

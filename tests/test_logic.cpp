@@ -151,27 +151,40 @@ private slots:
     }
 
     // Rows come in order, each with the counts of its own row, whatever the number of workers and
-    // however small the window of rows counted ahead.
+    // however small the window of rows counted ahead; given memory for every row, each row is
+    // counted into its own place there.
     void pipelineRowsInOrder_data()
     {
         QTest::addColumn<int>("threads");
         QTest::addColumn<int>("window");
-        QTest::newRow("one worker, two buffers") << 1 << 2;
-        QTest::newRow("four workers, two buffers") << 4 << 2;
-        QTest::newRow("three workers, seven buffers") << 3 << 7;
+        QTest::addColumn<bool>("callersMemory");
+        QTest::newRow("one worker, two buffers") << 1 << 2 << false;
+        QTest::newRow("four workers, two buffers") << 4 << 2 << false;
+        QTest::newRow("three workers, seven buffers") << 3 << 7 << false;
+        QTest::newRow("caller's memory, two workers, every row ahead") << 2 << 200 << true;
+        QTest::newRow("caller's memory, four workers, two rows ahead") << 4 << 2 << true;
     }
     void pipelineRowsInOrder()
     {
         QFETCH(int, threads);
         QFETCH(int, window);
+        QFETCH(bool, callersMemory);
         const int32_t rows = 200, width = 13;
+        std::vector<int32_t> memory;
+        RowPipeline::RowMemory rowMemory;
+        if (callersMemory) {
+            memory.assign(size_t(rows) * width, -1);
+            rowMemory = [&memory](int32_t r) { return memory.data() + size_t(r) * width; };
+        }
         RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
             for (int32_t c = 0; c < width; ++c)
                 counts[c] = r * 1000 + c;
             return true;
-        }, threads, window);
+        }, threads, window, {}, rowMemory);
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
+            if (callersMemory)
+                QCOMPARE(counts, memory.data() + size_t(r) * width);
             for (int32_t c = 0; c < width; ++c)
                 QCOMPARE(counts[c], r * 1000 + c);
             pipeline.release(r);

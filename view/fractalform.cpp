@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
 
 // The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
 //
@@ -45,11 +48,18 @@ protected:
         QImage &image = m_form->m_image;
         const double ratio = devicePixelRatioF();
         image.setDevicePixelRatio(ratio);
-        const QPointF corner = fraction(painter.deviceTransform().map(QPointF(0, 0)));
-        // Rows not yet written show the background just filled in.
+        const QPointF origin = -fraction(painter.deviceTransform().map(QPointF(0, 0))) / ratio;
+        // Rows not yet written show the background: the colour just filled in, and the picture.
         const int written = std::min(m_form->m_blankFrom, image.height());
+        QImage &picture = m_form->m_picture;
+        const int pictureRows = std::min(picture.height(), image.height());
+        if (pictureRows > written) {
+            picture.setDevicePixelRatio(ratio);
+            painter.drawImage(origin + QPointF(0, written / ratio), picture,
+                              QRectF(0, written, std::min(picture.width(), image.width()), pictureRows - written));
+        }
         if (written > 0)
-            painter.drawImage(-corner / ratio, image, QRectF(0, 0, image.width(), written));
+            painter.drawImage(origin, image, QRectF(0, 0, image.width(), written));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -116,7 +126,24 @@ double FractalForm::devicePixelRatioOfCanvas() const
 void FractalForm::setClientPixels(int width, int height)
 {
     const double ratio = devicePixelRatioOfCanvas();
-    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image = QImage();
+    m_memory.reset();
+    m_picture = QImage();
+    // The image's memory is held by a shared pointer, so a drawing's workers can keep it while
+    // they finish a row although the window has let the picture go.
+    const qsizetype bytesPerLine = qsizetype(std::max(width, 0)) * 4;
+    if (width > 0 && height > 0 && bytesPerLine <= std::numeric_limits<qsizetype>::max() / height) {
+        m_memory.reset(new (std::nothrow) uchar[size_t(bytesPerLine) * size_t(height)]);
+        if (m_memory) {
+            auto *held = new std::shared_ptr<uchar[]>(m_memory);
+            m_image = QImage(m_memory.get(), width, height, bytesPerLine, QImage::Format_RGB32,
+                             [](void *info) { delete static_cast<std::shared_ptr<uchar[]> *>(info); }, held);
+            if (m_image.isNull()) {
+                delete held;
+                m_memory.reset();
+            }
+        }
+    }
     m_blankFrom = 0;
     m_designPixels = QSize(width, height);
     const QSize logical(int(std::ceil(width / ratio)), int(std::ceil(height / ratio)));
@@ -148,8 +175,16 @@ void FractalForm::fillBlankRows(int end) const
     if (m_blankFrom >= end)
         return;
     const QRgb background = palette().color(QPalette::Base).rgb();
-    for (int r = m_blankFrom; r < end; ++r)
-        std::fill_n(reinterpret_cast<QRgb *>(m_image.scanLine(r)), m_image.width(), background);
+    const int pictureWidth = std::min(m_picture.width(), m_image.width());
+    for (int r = m_blankFrom; r < end; ++r) {
+        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(r));
+        int from = 0;
+        if (r < m_picture.height()) {
+            std::memcpy(line, m_picture.constScanLine(r), size_t(pictureWidth) * sizeof(QRgb));
+            from = pictureWidth;
+        }
+        std::fill(line + from, line + m_image.width(), background);
+    }
     m_blankFrom = end;
 }
 
@@ -165,21 +200,29 @@ const QImage &FractalForm::backingImage() const
     return m_image;
 }
 
-QRgb *FractalForm::rowToDraw(int r)
+FractalForm::DrawingRows FractalForm::drawingRows() const
 {
-    if (r < 0 || r >= m_image.height())
-        return nullptr;
-    fillBlankRows(r);
-    m_blankFrom = std::max(m_blankFrom, r + 1);
-    return reinterpret_cast<QRgb *>(m_image.scanLine(r));
+    DrawingRows rows;
+    // Only while the image is in the window's own memory: a copy made on a write would not be.
+    if (m_memory && m_image.constBits() == m_memory.get()) {
+        rows.m_memory = m_memory;
+        rows.m_bytesPerLine = m_image.bytesPerLine();
+        rows.m_width = m_image.width();
+        rows.m_height = m_image.height();
+    }
+    return rows;
+}
+
+void FractalForm::commitRow(int r)
+{
+    // The rows above it are committed already: the rows up to r now show.
+    if (r >= m_blankFrom && r < m_image.height())
+        m_blankFrom = r + 1;
 }
 
 void FractalForm::setBackgroundPicture(const QImage &picture)
 {
-    fillBlankRows(m_image.height());
-    QPainter painter(&m_image);
-    painter.drawImage(QPoint(0, 0), picture.convertToFormat(QImage::Format_RGB32));
-    painter.end();
+    m_picture = picture.convertToFormat(QImage::Format_RGB32);
     m_canvas->update();
 }
 
@@ -325,6 +368,8 @@ void FractalForm::closeEvent(QCloseEvent *event)
     // A closed window is never shown again: its picture's memory goes back to the system. Its
     // object, number and saved view stay.
     m_image = QImage();
+    m_memory.reset();
+    m_picture = QImage();
     QMdiArea *workspace = mdiArea();
     const bool wasActive = workspace && workspace->activeSubWindow() == this;
     QMdiSubWindow::closeEvent(event);

@@ -4,6 +4,7 @@
 #pragma once
 #include <QImage>
 #include <QMdiSubWindow>
+#include <memory>
 
 class FractalForm : public QMdiSubWindow {
     Q_OBJECT
@@ -14,14 +15,32 @@ public:
     QString Tag;
     int32_t number() const;
 
-    // The whole backing image, every pixel as the window shows it.
+    // The whole backing image, every pixel as the window shows it. Not while a drawing writes
+    // rows ahead (see DrawingRows).
     QImage &backingImage();
     const QImage &backingImage() const;
     bool hasBackingImage() const { return !m_image.isNull(); }
-    int backingImageWidth() const { return m_image.width(); }
-    // Row r of the backing image, for a drawing that writes every pixel of it; rows are written
-    // top to bottom. Rows below it show the background until they are written.
-    QRgb *rowToDraw(int r);
+
+    // The backing image's rows for a drawing whose workers write them ahead, on their own
+    // threads: the rows from the first one not yet committed on are the drawing's until it ends,
+    // and row r shows from commitRow(r) on (rows are committed top to bottom). The memory stays
+    // while the object lives, even if the window is closed and gives its picture up meanwhile.
+    class DrawingRows {
+    public:
+        bool isNull() const { return !m_memory; }
+        int width() const { return m_width; }
+        int height() const { return m_height; }
+        QRgb *row(int r) const { return reinterpret_cast<QRgb *>(m_memory.get() + qsizetype(r) * m_bytesPerLine); }
+
+    private:
+        friend class FractalForm;
+        std::shared_ptr<uchar[]> m_memory;
+        qsizetype m_bytesPerLine = 0;
+        int m_width = 0, m_height = 0;
+    };
+    // Null when the window has no picture of its own memory to draw into.
+    DrawingRows drawingRows() const;
+    void commitRow(int r);
 
     // Makes the client area exactly width x height device pixels with a fresh backing image of
     // that size in the window's background colour. The colour is written into the image's rows
@@ -32,7 +51,8 @@ public:
     int clientWidth() const;
     int clientHeight() const;
 
-    // Shows picture behind the drawing: it fills the backing image from the top-left corner.
+    // Shows picture behind the rows not yet drawn, from the top-left corner, over the
+    // background colour; like the colour, it is written into a row only when the row is needed.
     void setBackgroundPicture(const QImage &picture);
     // Shows rows first..last of the backing image on screen.
     void refreshRows(int first, int last);
@@ -58,11 +78,15 @@ private:
     void drawMarker(double cx, double cy);
     double devicePixelRatioOfCanvas() const;
 
-    // Writes the background colour into the image's rows from m_blankFrom up to row end.
+    // Writes the background (colour and picture) into the image's rows from m_blankFrom up to
+    // row end.
     void fillBlankRows(int end) const;
 
     Canvas *m_canvas;
+    // The backing image lives in m_memory, which a drawing's workers may share (DrawingRows).
+    std::shared_ptr<uchar[]> m_memory;
     mutable QImage m_image;
+    QImage m_picture;              // shown behind the rows not yet drawn, or null
     mutable int m_blankFrom = 0;   // rows from here on hold nothing yet and show the background
     QSize m_designPixels;      // the client size the draw command set, in device pixels
     bool m_invertMode = false; // a selection is in progress (the marker is inverted in)
