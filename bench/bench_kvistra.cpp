@@ -2,7 +2,8 @@
 // by side in one run on the same images: the kernel alone and whole drawings through the real
 // renderer into a view window (row commit, refresh and yield included), for three views at two
 // sizes. The protocol's share is what a drawing costs beyond counting its rows:
-// (drawing - kernel) / drawing, both medians of the same run; beside it, the share of the drawing
+// (drawing - kernel) / drawing, for each drawing against the kernel counting the same image just
+// before it, the median over the drawings; beside it, the share of the drawing
 // the interface thread spends in the yields after the rows (timed through the platform layer's
 // yield), where the committed rows are painted and the interface runs.
 //   bench_kvistra [benchmark flags]   the timings, their ratios and the protocol's share
@@ -31,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,22 +132,28 @@ void kernelPerPoint(benchmark::State &state, const View *v)
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 
+// Counts every row of an image through the row pipeline's workers, as a drawing does, and
+// nothing else; returns a checksum.
+int64_t countRowsAhead(const View &v, int size)
+{
+    const TPWZodireRowFn rowExportFn = rowExport();
+    const int threads = RowPipeline::defaultThreads();
+    RowPipeline pipeline(size, size, [&](int32_t r, int32_t *counts) {
+        return 0 == rowExportFn(v.xMin, v.xMax, size - 1, (v.yMax - v.yMin) * r / (size - 1) + v.yMin, 0, size, 256, counts);
+    }, threads, RowPipeline::windowFor(size, threads));
+    int64_t sum = 0;
+    for (int r = 0; r < size; ++r) {
+        sum += pipeline.row(r)[size / 2];
+        pipeline.release(r);
+    }
+    return sum;
+}
+
 void kernelRowsAhead(benchmark::State &state, const View *v)
 {
     const int size = int(state.range(0));
-    const TPWZodireRowFn rowExportFn = rowExport();
-    const int threads = RowPipeline::defaultThreads();
-    for (auto _ : state) {
-        RowPipeline pipeline(size, size, [&](int32_t r, int32_t *counts) {
-            return 0 == rowExportFn(v->xMin, v->xMax, size - 1, (v->yMax - v->yMin) * r / (size - 1) + v->yMin, 0, size, 256, counts);
-        }, threads, RowPipeline::windowFor(size, threads));
-        int64_t sum = 0;
-        for (int r = 0; r < size; ++r) {
-            sum += pipeline.row(r)[size / 2];
-            pipeline.release(r);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countRowsAhead(*v, size));
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 
@@ -163,12 +171,36 @@ void showAndSettle(QWidget &main)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The time the interface thread spent in the yields after the rows (where the committed rows
-// are painted and the interface runs) and the time of the whole drawings, per view and size.
-struct YieldShare {
-    double yields = 0, drawings = 0;
+// Per view and size, for every fast drawing: its time, the time of the kernel alone counting the
+// same image just before it (on the same settled desktop, so both meet the same machine), and
+// the time the interface thread spent in the yields after the rows (where the committed rows are
+// painted and the interface runs).
+struct DrawingRecord {
+    std::vector<double> drawings, kernels;
+    double yields = 0;
+
+    // What a drawing costs beyond counting its rows, as a share of the drawing: the median over
+    // the pairs of a drawing and its kernel run.
+    double protocolShare() const
+    {
+        std::vector<double> shares;
+        for (size_t i = 0; i < drawings.size() && i < kernels.size(); ++i)
+            shares.push_back(std::max(0.0, drawings[i] - kernels[i]) / drawings[i]);
+        if (shares.empty())
+            return 0;
+        std::sort(shares.begin(), shares.end());
+        const size_t n = shares.size();
+        return n % 2 ? shares[n / 2] : (shares[n / 2 - 1] + shares[n / 2]) / 2;
+    }
+    double yieldShare() const
+    {
+        double total = 0;
+        for (double d : drawings)
+            total += d;
+        return total > 0 ? yields / total : 0;
+    }
 };
-std::map<std::string, YieldShare> yieldShares;
+std::map<std::string, DrawingRecord> drawingRecords;
 
 // A whole drawing through the draw button, the renderer and a view window.
 void drawing(benchmark::State &state, const View *v, bool rowsAhead)
@@ -177,7 +209,7 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
     std::unique_ptr<PerPointOnly> perPointOnly;
     if (!rowsAhead)
         perPointOnly = std::make_unique<PerPointOnly>();
-    YieldShare &share = yieldShares[std::string(v->name) + "/" + std::to_string(size)];
+    DrawingRecord &record = drawingRecords[std::string(v->name) + "/" + std::to_string(size)];
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -188,11 +220,15 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
             if (onDisplay)
                 showAndSettle(*h.main);
             if (rowsAhead) {
-                platform::hooks().yield = [&share, yield = platform::hooks().yield] {
+                QElapsedTimer counting;
+                counting.start();
+                benchmark::DoNotOptimize(countRowsAhead(*v, size));
+                record.kernels.push_back(double(counting.nsecsElapsed()) / 1e9);
+                platform::hooks().yield = [&record, yield = platform::hooks().yield] {
                     QElapsedTimer inYield;
                     inYield.start();
                     yield();
-                    share.yields += double(inYield.nsecsElapsed()) / 1e9;
+                    record.yields += double(inYield.nsecsElapsed()) / 1e9;
                 };
             }
             QElapsedTimer whole;
@@ -201,7 +237,7 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
             h.press();
             state.PauseTiming();
             if (rowsAhead)
-                share.drawings += double(whole.nsecsElapsed()) / 1e9;
+                record.drawings.push_back(double(whole.nsecsElapsed()) / 1e9);
         }
         state.ResumeTiming();
     }
@@ -311,16 +347,15 @@ int main(int argc, char **argv)
             std::printf("  %-15s %13.2f %13.1fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
                         kernelFast > 0 ? double(totalSteps(v, size)) / kernelFast / 1e9 : 0.0,
                         ratio(kernelPlain, kernelFast), ratio(drawPlain, drawFast), drawFast, drawPlain);
-            if (kernelFast > 0 && drawFast > 0)
-                std::printf(" %9.0f%%", 100.0 * std::max(0.0, drawFast - kernelFast) / drawFast);
-            const YieldShare &share = yieldShares[suffix];
-            if (share.drawings > 0)
-                std::printf(" %9.0f%%", 100.0 * share.yields / share.drawings);
+            const DrawingRecord &record = drawingRecords[suffix];
+            if (!record.drawings.empty())
+                std::printf(" %9.0f%% %9.0f%%", 100.0 * record.protocolShare(), 100.0 * record.yieldShare());
             std::printf("\n");
         }
     }
     std::printf("  (drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
-                "   costs beyond counting; in yields: the interface thread's time in the yields after the rows,\n"
-                "   where committed rows are painted, over the drawings' time)\n");
+                "   costs beyond counting, the median over the drawings, each against the kernel counting its image\n"
+                "   just before it; in yields: the interface thread's time in the yields after the rows, where\n"
+                "   committed rows are painted, over the drawings' time)\n");
     return 0;
 }
