@@ -61,6 +61,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
     };
     const bool julia = scan.zodire == nullptr;
+    const int32_t tableLast = julia ? std::min<int32_t>(scan.limit, std::numeric_limits<int16_t>::max()) : scan.limit;
 
     // What the workers read (the scan, the tables) stays unchanged while they run.
     static_assert(sizeof(QRgb) == sizeof(int32_t));
@@ -68,19 +69,11 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         if (!scan.countRowByExport(r, counts))
             return false;
         auto *pixels = reinterpret_cast<QRgb *>(counts);
-        // The kernels return counts in 0 .. limit, where the Julia rule changes nothing: one table
-        // lookup a pixel. Anything else takes the full way.
-        int32_t least = 0, most = 0;
+        // The kernels return counts in 0 .. limit, where the Julia rule changes nothing up to the
+        // largest count it keeps: one table lookup a pixel. Anything else takes the full way.
         for (int32_t c = 0; c < scan.size; ++c) {
-            least = std::min(least, counts[c]);
-            most = std::max(most, counts[c]);
-        }
-        if (least >= 0 && most <= scan.limit && scan.limit <= std::numeric_limits<int16_t>::max()) {
-            for (int32_t c = 0; c < scan.size; ++c)
-                pixels[c] = rgb[size_t(counts[c])];
-        } else {
-            for (int32_t c = 0; c < scan.size; ++c)
-                pixels[c] = colourOf(julia ? juliaCount(counts[c]) : counts[c]);
+            const int32_t n = counts[c];
+            pixels[c] = n >= 0 && n <= tableLast ? rgb[size_t(n)] : colourOf(julia ? juliaCount(n) : n);
         }
         return true;
     };
