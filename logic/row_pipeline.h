@@ -50,7 +50,7 @@ public:
 private:
     // The interface thread is woken when this many rows are there, or after kBatchWait for the
     // row it needs.
-    static constexpr int32_t kWakeBatch = 8;
+    static constexpr int32_t kWakeBatch = 32;
     static constexpr std::chrono::milliseconds kBatchWait{8};
     // How much nicer than the interface thread the workers are.
     static constexpr int kWorkerNice = 5;
