@@ -317,12 +317,12 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(("kernel/per-point/" + suffix).c_str(), kernelPerPoint, &v)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("kernel/rows-ahead/" + suffix).c_str(), kernelRowsAhead, &v)
-                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 5 : 15)->ReportAggregatesOnly()
+                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 11 : 15)->ReportAggregatesOnly()
                 ->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/per-point/" + suffix).c_str(), drawing, &v, false)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/rows-ahead/" + suffix).c_str(), drawing, &v, true)
-                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 5 : 15)->ReportAggregatesOnly()
+                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 11 : 15)->ReportAggregatesOnly()
                 ->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
