@@ -63,9 +63,9 @@ int RowPipeline::defaultThreads()
 
 int RowPipeline::windowFor(int32_t width, int threads)
 {
-    // About 4 MB of rows ahead (at least eight per worker) keeps every core busy while the
-    // interface is held up for a millisecond or two (a new window appearing, a repaint); a cap
-    // of about 16 MB of counts keeps the widest images within their backing image's memory.
+    // For callers without memory of their own for every row. About 4 MB of rows ahead (at least
+    // eight per worker) keeps every core busy while the caller is held up for a millisecond or
+    // two; a cap of about 16 MB of counts keeps the widest images' buffers within bounds.
     const int64_t rowBytes = std::max<int64_t>(1, int64_t(width) * 4);
     const int64_t wanted = std::max<int64_t>(8 * threads, (int64_t(4) << 20) / rowBytes);
     const int64_t byMemory = std::max<int64_t>(2, (int64_t(16) << 20) / rowBytes);
