@@ -11,9 +11,14 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTimer>
+#include <utility>
 
-MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
+MDIForm1::MDIForm1(QWidget *parent)
+    : QMainWindow(parent), m_workspace(new QMdiArea(this)), m_nextViewWindowTimer(new QTimer(this))
 {
+    m_nextViewWindowTimer->setSingleShot(true);
+    connect(m_nextViewWindowTimer, &QTimer::timeout, this, &MDIForm1::makeNextViewWindow);
     setWindowTitle(QString(31, u' ') + QStringLiteral("Fractal"));
     setWindowIcon(programIcon());
     m_workspace->setBackground(palette().brush(QPalette::Dark));   // the workspace colour
@@ -53,17 +58,40 @@ void MDIForm1::MDIForm_Load()
     connect(dialog, &Form1::unloaded, this, &QWidget::close);
     dialog->Form_Load();
     dialog->show();
+    makeNextViewWindowWhenIdle();
 }
 
 FractalForm *MDIForm1::viewWindow(int32_t n)
 {
     if (FractalForm *window = App.ViewWindows[n])
         return window;
-    auto *window = new FractalForm;
+    FractalForm *window = std::exchange(m_nextViewWindow, nullptr);
+    if (!window)
+        window = new FractalForm;
     m_workspace->addSubWindow(window);
     window->hide();
     App.ViewWindows[n] = window;
+    makeNextViewWindowWhenIdle();
     return window;
+}
+
+void MDIForm1::makeNextViewWindowWhenIdle()
+{
+    // When the events waiting have been handled; a drawing keeps its yields for itself, so
+    // the window is made after it.
+    m_nextViewWindowTimer->start(0);
+}
+
+void MDIForm1::makeNextViewWindow()
+{
+    if (m_nextViewWindow || m_unloading || App.WindowCount >= MaxWindows)
+        return;
+    if (App.Drawing == True) {
+        m_nextViewWindowTimer->start(kNextViewWindowRetryMs);
+        return;
+    }
+    m_nextViewWindow = new FractalForm(this);
+    m_nextViewWindow->hide();
 }
 
 void MDIForm1::setDrawButtonCaption(const QString &caption)

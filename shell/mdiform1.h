@@ -7,6 +7,7 @@
 
 class QAction;
 class QMdiArea;
+class QTimer;
 class FractalForm;
 
 class MDIForm1 : public QMainWindow, public WindowHost {
@@ -34,7 +35,15 @@ protected:
 
 private:
     void MDIForm_Unload();
+    // Makes the next view window soon, when no drawing runs.
+    void makeNextViewWindowWhenIdle();
+    void makeNextViewWindow();
 
     QMdiArea *m_workspace;
+    // A view window is made before it is needed: making one takes longer than a small drawing's
+    // first rows, and the drawing would wait for it. Hidden, not yet in the workspace.
+    FractalForm *m_nextViewWindow = nullptr;
+    QTimer *m_nextViewWindowTimer;
+    static constexpr int kNextViewWindowRetryMs = 100;
     bool m_unloading = false;
 };

@@ -153,6 +153,42 @@ private slots:
         QCOMPARE(h.beeps, 1);   // window 2 was the current one
     }
 
+    // The next view window is made while the program waits for the user, out of sight and out
+    // of the workspace; a drawing takes it as its window, and the one after it is made once the
+    // drawing has ended, never during one.
+    void viewWindowMadeAhead()
+    {
+        Harness h;
+        const auto madeAhead = [&] {
+            QList<FractalForm *> found;
+            for (FractalForm *w : h.main->findChildren<FractalForm *>())
+                if (!w->mdiArea())
+                    found << w;
+            return found;
+        };
+        QTRY_COMPARE(madeAhead().size(), 1);
+        FractalForm *ahead = madeAhead().first();
+        QVERIFY(!ahead->isVisible());
+        QVERIFY(h.workspace()->subWindowList().isEmpty());
+
+        int duringTheDrawing = -1;
+        h.duringYield = [&](int y) {
+            if (y == 20)
+                duringTheDrawing = int(madeAhead().size());
+        };
+        h.draw(100);
+        QCOMPARE(duringTheDrawing, 0);
+        QCOMPARE(h.window(1), ahead);
+        QCOMPARE(ahead->mdiArea(), h.workspace());
+        QCOMPARE(h.workspace()->subWindowList(), QList<QMdiSubWindow *>{ahead});
+        QVERIFY(ahead->isVisible());
+        QCOMPARE(ahead->windowTitle(), QStringLiteral("Fractal Zodirebrot 1"));
+        QCOMPARE(ahead->clientWidth(), 100);
+        QCOMPARE(ahead->backingImage().size(), QSize(100, 100));
+        QTRY_COMPARE(madeAhead().size(), 1);
+        QVERIFY(madeAhead().first() != ahead && !madeAhead().first()->isVisible());
+    }
+
     void slotZeroAndRowZeroStayEmpty()
     {
         Harness h;
