@@ -65,7 +65,12 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
 
     // What the workers read (the scan, the tables) stays unchanged while they run.
     static_assert(sizeof(QRgb) == sizeof(int32_t));
+    // The image's fresh memory is made ready a band of rows at a time, by the worker that takes
+    // the band's first row.
+    const int32_t bandRows = std::max<int32_t>(1, int32_t((256 << 10) / (int64_t(scan.size) * 4)));
     const auto countAndColour = [&](int32_t r, int32_t *counts) {
+        if (r % bandRows == 0)
+            image.prepareRows(r, bandRows);
         if (!scan.countRowByExport(r, counts))
             return false;
         auto *pixels = reinterpret_cast<QRgb *>(counts);

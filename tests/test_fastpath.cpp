@@ -144,6 +144,22 @@ private slots:
         QCOMPARE(App.StopRequested, False);
     }
 
+    // Making rows' memory ready for writing leaves what the image holds as it is, also for
+    // ranges that reach past the image's edges.
+    void preparingRowsKeepsTheirPixels()
+    {
+        Harness h;
+        App.ColorMode = 16;
+        h.draw(300);
+        FractalForm *w = h.window(1);
+        const QImage before = w->backingImage().copy();
+        const FractalForm::DrawingRows rows = w->drawingRows();
+        QVERIFY(!rows.isNull());
+        for (const auto &[first, count] : {std::pair{-20, 30}, {0, 1}, {17, 100}, {250, 1000}, {300, 5}, {40, 0}})
+            rows.prepareRows(first, count);
+        QVERIFY(w->backingImage() == before);
+    }
+
     // Committed rows are refreshed together, but every one of them reaches the screen: by the
     // end of a drawing, and by a stop, the canvas has painted each committed row.
     void committedRowsArePainted_data()

@@ -17,6 +17,10 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 // The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
 //
@@ -211,6 +215,25 @@ FractalForm::DrawingRows FractalForm::drawingRows() const
         rows.m_height = m_image.height();
     }
     return rows;
+}
+
+void FractalForm::DrawingRows::prepareRows(int first, int count) const
+{
+#ifdef MADV_POPULATE_WRITE
+    first = std::max(first, 0);
+    const int end = int(std::min<int64_t>(m_height, int64_t(first) + std::max(count, 0)));
+    if (!m_memory || first >= end)
+        return;
+    // The range is widened to whole pages; the pages beside the rows stay as they are too.
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<uintptr_t>(row(first)) & ~(page - 1);
+    const auto to = reinterpret_cast<uintptr_t>(row(end));
+    // Only a hint: where the system cannot (an older kernel), the first writes fault the pages in.
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(first);
+    Q_UNUSED(count);
+#endif
 }
 
 void FractalForm::commitRow(int r)

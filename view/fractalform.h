@@ -31,6 +31,11 @@ public:
         int width() const { return m_width; }
         int height() const { return m_height; }
         QRgb *row(int r) const { return reinterpret_cast<QRgb *>(m_memory.get() + qsizetype(r) * m_bytesPerLine); }
+        // Makes the memory of rows first .. first + count - 1 (those within the image) ready
+        // for writing in one go, leaving what they hold as it is. Fresh memory is otherwise
+        // handed out a page at a time on the first write to each, which costs a large image
+        // several times the writing itself.
+        void prepareRows(int first, int count) const;
 
     private:
         friend class FractalForm;
