@@ -121,6 +121,9 @@ void runDrawCommand(Form1 &dialog)
     // A dialog closed during the drawing stays closed: the program is ending.
     if (!dialog.isUnloaded()) {
         dialog.setWindowTitle(QStringLiteral("     ") + QString::number(seconds) + QStringLiteral("  sek"));
+        // Brought to the front also from the task bar: a dialog minimised during the drawing is
+        // restored first.
+        dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
         dialog.show();
         dialog.raise();
         dialog.activateWindow();

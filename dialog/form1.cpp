@@ -1,17 +1,20 @@
 #include "form1.h"
 
+#include "accessible.h"
 #include "choice_box.h"
 #include "draw_command.h"
 #include "threed.h"
 #include "thumbnail.h"
 #include "core/app_state.h"
 #include "core/art.h"
+#include "core/menu_bar.h"
 #include "core/platform.h"
 #include "core/program_dir.h"
 #include "core/twips.h"
 #include "logic/number_text.h"
 #include "logic/palette_list.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,6 +110,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    installDialogAccessibility();
     buildDesign();
 }
 
@@ -116,7 +120,7 @@ void Form1::buildDesign()
     setWindowIcon(programIcon());
     setFont(designFont(8.25));
 
-    menu = new QMenuBar(this);
+    menu = new KeyboardMenuBar(this);
     Info = menu->addAction(QStringLiteral("Info"));
     connect(Info, &QAction::triggered, this, &Form1::Info_Click);
     const int menuHeight = menu->sizeHint().height();
@@ -220,7 +224,6 @@ void Form1::buildDesign()
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setPixmap(QPixmap::fromImage(picture));
         control->setCursor(Qt::PointingHandCursor);
-        control->installEventFilter(this);
         return control;
     };
     Image2 = image(juliaThumbnail(), false, 1500, 480, 660, 660);
@@ -243,10 +246,26 @@ void Form1::buildDesign()
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
 
-    // What assistive tools read: the frames by their captions, the thumbnails by the fractal they
-    // choose, and the marks by which fractal is chosen.
+    // What assistive tools read: the frames by their captions, the boxes by what they hold, the
+    // thumbnails by the fractal they choose (and whether it is chosen), and the marks by which
+    // fractal is chosen.
     for (SSFrame *frame : {SSFrame1, SSFrame2, Frame3D2})
         frame->setAccessibleName(frame->caption());
+    // A combo box is named by the label it is the buddy of (its own name is the text it holds):
+    // each box gets a label that is never shown.
+    const auto nameBox = [](ChoiceBox *box, const QString &name) {
+        auto *label = new QLabel(name, box->parentWidget());
+        label->setObjectName(box->objectName() + QStringLiteral("Name"));
+        label->hide();
+        label->setBuddy(box);
+        box->setAccessibleName(name);
+        box->lineEdit()->setAccessibleName(name);
+    };
+    nameBox(Combo1, QStringLiteral("Palett"));
+    nameBox(Combo2, QStringLiteral("Julia-konstant, realdel"));
+    nameBox(Combo3, QStringLiteral("Julia-konstant, imaginärdel"));
+    Text1->setAccessibleName(QStringLiteral("Hjälptext"));
+    Image1->setChosen(true);
     Image1->setAccessibleName(QStringLiteral("Zodirebrot"));
     Image2->setAccessibleName(QStringLiteral("Julia"));
     Image1->setAccessibleDescription(QStringLiteral("Väljer Zodirebrot. Tangentbord: Alt+Z."));
@@ -285,6 +304,8 @@ void Form1::buildDesign()
     connect(Option3D4, &SSOption::Click, this, &Form1::Option3D4_Click);
     connect(Option3D5, &SSOption::Click, this, &Form1::Option3D5_Click);
     connect(Option3D6, &SSOption::Click, this, &Form1::Option3D6_Click);
+    connect(Image1, &Thumbnail::Click, this, &Form1::Image1_Click);
+    connect(Image2, &Thumbnail::Click, this, &Form1::Image2_Click);
     connect(Combo1, &ChoiceBox::chosen, this, &Form1::Combo1_Click);
     connect(Combo2, &ChoiceBox::chosen, this, &Form1::Combo2_Click);
     connect(Combo3, &ChoiceBox::chosen, this, &Form1::Combo3_Click);
@@ -328,6 +349,8 @@ void Form1::switchKind(int32_t kind)
     QWidget *other = julia ? Shape1 : Shape2;
     chosen->show();
     other->hide();
+    Image1->setChosen(!julia);
+    Image2->setChosen(julia);
 }
 
 void Form1::Image1_Click()
@@ -412,11 +435,7 @@ void Form1::Text1_KeyPress(int keyAscii)
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Image1)
-            Image1_Click();
-        else if (watched == Image2)
-            Image2_Click();
-        else if (watched == Text1->viewport())
+        if (watched == Text1->viewport())
             Text1_Click();
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -431,6 +450,16 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // The title shows the seconds a drawing took: a screen reader hears it change.
+    if (event->type() == QEvent::WindowTitleChange) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form1::Form_Unload()

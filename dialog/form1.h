@@ -12,6 +12,7 @@ class SSCommand;
 class SSFrame;
 class SSOption;
 class SSPanel;
+class Thumbnail;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     SSFrame *Frame3D2;
     SSOption *Option3D6, *Option3D5, *Option3D4;
     QLabel *Label2, *Label1;
-    QLabel *Image2, *Image1;
+    Thumbnail *Image2, *Image1;
     QWidget *Shape2, *Shape1;
 
     // Event handlers.
@@ -67,6 +68,7 @@ signals:
     void unloaded();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +25,19 @@ void drawBevel(QPainter &painter, QRect rect, const QPalette &palette, int width
 }
 
 } // namespace
+
+QString spokenCaption(const QString &caption)
+{
+    QStringList words;
+    // Two blanks or more part words; inside a word, single blanks between single letters go.
+    for (const QString &part : caption.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts)) {
+        const QStringList pieces = part.split(u' ', Qt::SkipEmptyParts);
+        const bool spelled = pieces.size() > 1
+                             && std::all_of(pieces.begin(), pieces.end(), [](const QString &p) { return p.size() == 1; });
+        words << (spelled ? pieces.join(QString()) : pieces.join(u' '));
+    }
+    return words.join(u' ');
+}
 
 SSPanel::SSPanel(QWidget *parent) : QFrame(parent)
 {
@@ -77,6 +92,31 @@ void SSOption::nextCheckState()
     setChecked(true);   // choosing an option never clears it: another option of the group does
 }
 
+void SSOption::keyPressEvent(QKeyEvent *event)
+{
+    const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+    const bool back = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+    if (!(forward || back) || event->modifiers() != Qt::NoModifier) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // The group's options that can take the focus, in keyboard order from this one on: the focus
+    // chain is a ring, so the first is the next one and the last the one before.
+    QList<SSOption *> others;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto *option = qobject_cast<SSOption *>(w);
+        if (option && option->parentWidget() == parentWidget() && option->isEnabled() && option->isVisibleTo(window()))
+            others << option;
+    }
+    if (others.isEmpty())
+        return;
+    SSOption *target = forward ? others.first() : others.last();
+    const bool choose = isChecked();   // moving on from the chosen option chooses the next, as a click
+    target->setFocus(Qt::TabFocusReason);
+    if (choose)
+        target->click();
+}
+
 void SSOption::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -107,6 +147,7 @@ void SSOption::paintEvent(QPaintEvent *)
 SSCommand::SSCommand(const QString &caption, QWidget *parent) : QAbstractButton(parent)
 {
     setText(caption);
+    setAccessibleName(spokenCaption(caption));
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, &SSCommand::Click);
 }
@@ -114,6 +155,7 @@ SSCommand::SSCommand(const QString &caption, QWidget *parent) : QAbstractButton(
 void SSCommand::setCaption(const QString &caption)
 {
     setText(caption);
+    setAccessibleName(spokenCaption(caption));   // read as words, never letter by letter
     repaint();   // shown at once, also while a drawing holds the interface between yields
 }
 

@@ -5,6 +5,10 @@
 #include <QAbstractButton>
 #include <QFrame>
 
+// A caption as it is spoken: blanks laid out for the eye collapse to one, and a word spelled
+// with a blank between its letters ("R I T A") is read as the word.
+QString spokenCaption(const QString &caption);
+
 class SSPanel : public QFrame {
     Q_OBJECT
 public:
@@ -47,6 +51,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void nextCheckState() override;
+    // The arrow keys step through the group in its keyboard order and wrap at its ends.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The push button. Its click is raised also while its own handler is still running inside a

@@ -1,5 +1,7 @@
 #include "thumbnail.h"
 
+#include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
 
 Thumbnail::Thumbnail(QWidget *parent) : QLabel(parent)
@@ -7,6 +9,23 @@ Thumbnail::Thumbnail(QWidget *parent) : QLabel(parent)
     // The border's room, as a one-point frame would keep it; the frame itself is drawn below.
     setFrameShape(QFrame::NoFrame);
     setContentsMargins(1, 1, 1, 1);
+}
+
+void Thumbnail::setChosen(bool chosen)
+{
+    if (m_chosen == chosen)
+        return;
+    m_chosen = chosen;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Thumbnail::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    click();
 }
 
 void Thumbnail::paintEvent(QPaintEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/art.h"
+#include "core/menu_bar.h"
 #include "core/platform.h"
 #include "core/twips.h"
 #include "dialog/form1.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <utility>
 
@@ -27,12 +29,16 @@ MDIForm1::MDIForm1(QWidget *parent)
     m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_workspace);
 
+    setMenuBar(new KeyboardMenuBar(this));
     SaveCmd = menuBar()->addAction(QStringLiteral("Save"));
     ParamCmd = menuBar()->addAction(QStringLiteral("Parameters"));
     ExitCmd = menuBar()->addAction(QStringLiteral("Exit"));
     connect(SaveCmd, &QAction::triggered, this, &MDIForm1::SaveCmd_Click);
     connect(ParamCmd, &QAction::triggered, this, &MDIForm1::ParamCmd_Click);
     connect(ExitCmd, &QAction::triggered, this, &MDIForm1::ExitCmd_Click);
+    // Ctrl+F4 closes the active view window, as Ctrl+W does.
+    auto *closeView = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(closeView, &QShortcut::activated, m_workspace, &QMdiArea::closeActiveSubWindow);
 
     // The client area (the workspace below the menu bar) is 9480 x 9885 twips, its top-left
     // corner 60 twips from the left and 885 from the top of the screen.

@@ -7,6 +7,7 @@
 #include "shell/mdiform1.h"
 #include "core/platform.h"
 #include "dialog/threed.h"
+#include "dialog/thumbnail.h"
 #include "support.h"
 #include "view/fractalform.h"
 
