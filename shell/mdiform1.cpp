@@ -10,9 +10,9 @@
 #include "view/fractalform.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTimer>
 #include <utility>
 
@@ -36,9 +36,6 @@ MDIForm1::MDIForm1(QWidget *parent)
     connect(SaveCmd, &QAction::triggered, this, &MDIForm1::SaveCmd_Click);
     connect(ParamCmd, &QAction::triggered, this, &MDIForm1::ParamCmd_Click);
     connect(ExitCmd, &QAction::triggered, this, &MDIForm1::ExitCmd_Click);
-    // Ctrl+F4 closes the active view window, as Ctrl+W does.
-    auto *closeView = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
-    connect(closeView, &QShortcut::activated, m_workspace, &QMdiArea::closeActiveSubWindow);
 
     // The client area (the workspace below the menu bar) is 9480 x 9885 twips, its top-left
     // corner 60 twips from the left and 885 from the top of the screen.
@@ -140,4 +137,15 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     MDIForm_Unload();
     event->accept();
+}
+
+void MDIForm1::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+F4 closes the active view window, as Ctrl+W does. Both are the close command of a view
+    // window's own menu; on X11 Ctrl+F4 does not reach it as a shortcut and arrives here instead.
+    if (event->key() == Qt::Key_F4 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        m_workspace->closeActiveSubWindow();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }

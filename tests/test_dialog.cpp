@@ -5,6 +5,7 @@
 #include "core/twips.h"
 #include "test_main.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -636,6 +637,133 @@ private slots:
         f->Option3D7->click();   // the fixed sizes ask nothing
         QCOMPARE(App.ImageSize, 200);
         QCOMPARE(h.inputTitles.size(), 2);
+    }
+
+    // What an assistive tool reads: one dialog, with a pane and named groups inside, and a name
+    // for every control that says what it is or holds.
+    void accessibleRolesAndNames()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        struct Row {
+            QObject *control;
+            QAccessible::Role role;   // NoRole: not compared
+            QString name;
+        };
+        const Row rows[] = {
+            {f, QAccessible::Dialog, "Zodirebrot Parametrar"},
+            {f->Panel3D1, QAccessible::Pane, ""},
+            {f->SSFrame2, QAccessible::Grouping, "Välj Färg för Fractal"},
+            {f->Frame3D2, QAccessible::Grouping, "ZOOM  faktor vid mus zoom    Klick"},
+            {f->Option3D2, QAccessible::RadioButton, "16"},
+            {f->Option3D11, QAccessible::RadioButton, "Palette 256"},
+            {f->Option3D10, QAccessible::RadioButton, "Användare storlek (Kvadrat : 400)"},
+            {f->Option3D6, QAccessible::RadioButton, "X8"},
+            {f->Image1, QAccessible::RadioButton, "Zodirebrot"},
+            {f->Command3D1, QAccessible::Button, "RITA FRACTAL"},
+            {f->Text1, QAccessible::NoRole, "Hjälptext"},
+        };
+        for (const Row &row : rows) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(row.control);
+            QVERIFY2(iface, qPrintable(row.name));
+            if (row.role != QAccessible::NoRole)
+                QCOMPARE(iface->role(), row.role);
+            QCOMPARE(iface->text(QAccessible::Name), row.name);
+        }
+        // Nothing inside the dialog claims to be a window.
+        std::function<void(QAccessibleInterface *)> noWindowBelow = [&](QAccessibleInterface *iface) {
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface *child = iface->child(i);
+                QVERIFY2(child->role() != QAccessible::Window && child->role() != QAccessible::Dialog,
+                         qPrintable(child->text(QAccessible::Name)));
+                noWindowBelow(child);
+            }
+        };
+        noWindowBelow(QAccessible::queryAccessibleInterface(f));
+        // A combo box is named by its label, as assistive tools look it up.
+        const std::pair<QComboBox *, QString> boxes[] = {{f->Combo1, "Palett"},
+                                                         {f->Combo2, "Julia-konstant, realdel"},
+                                                         {f->Combo3, "Julia-konstant, imaginärdel"}};
+        for (const auto &[box, name] : boxes) {
+            const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->text(QAccessible::Name), name);
+        }
+        // The draw button is read as words whatever its caption.
+        f->Command3D1->setCaption(QStringLiteral("STOP"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->Command3D1)->text(QAccessible::Name), QStringLiteral("STOP"));
+        QCOMPARE(spokenCaption(QStringLiteral("R I T A   F R A C T A L")), QStringLiteral("RITA FRACTAL"));
+        QCOMPARE(spokenCaption(QStringLiteral("RITA FRACTAL")), QStringLiteral("RITA FRACTAL"));
+    }
+
+    // Switch access and voice control choose through actions: each does what a click does.
+    void accessibleActionsChooseAsClicks()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        const auto act = [](QObject *control, const QString &action) {
+            QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
+        };
+        const auto checked = [](QObject *control) {
+            return QAccessible::queryAccessibleInterface(control)->state().checked;
+        };
+        act(f->Option3D11, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(App.ColorMode, 256);
+        QVERIFY(f->Combo1->isEnabled());
+        QVERIFY(checked(f->Option3D11));
+        act(f->Option3D2, QAccessibleActionInterface::pressAction());
+        QCOMPARE(App.ColorMode, 16);
+        QVERIFY(!f->Combo1->isEnabled());
+        act(f->Option3D8, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(App.ImageSize, 300);
+        act(f->Option3D6, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(App.ZoomFactor, 8);
+        h.answers.push_back({true, QStringLiteral("555")});
+        act(f->Option3D10, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(h.inputTitles.size(), 1);
+        QCOMPARE(App.ImageSize, 555);
+
+        act(f->Image2, QAccessibleActionInterface::pressAction());
+        QCOMPARE(App.FractalKind, 2);
+        QVERIFY(f->Combo2->isVisibleTo(f));
+        QVERIFY(checked(f->Image2));
+        QVERIFY(!checked(f->Image1));
+        act(f->Image1, QAccessibleActionInterface::toggleAction());
+        QCOMPARE(App.FractalKind, 1);
+        QVERIFY(checked(f->Image1));
+    }
+
+    // The arrow keys step through an option group in its keyboard order, wrap at the ends, and
+    // choose as they go.
+    void arrowKeysStepThroughTheGroup()
+    {
+        Harness h;
+        Form1 *f = h.dialog();
+        f->show();
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        struct Step {
+            SSOption *from;
+            Qt::Key key;
+            SSOption *to;
+        };
+        const Step steps[] = {
+            {f->Option3D4, Qt::Key_Right, f->Option3D5}, {f->Option3D5, Qt::Key_Down, f->Option3D6},
+            {f->Option3D6, Qt::Key_Right, f->Option3D4}, {f->Option3D4, Qt::Key_Up, f->Option3D6},
+            {f->Option3D1, Qt::Key_Right, f->Option3D3}, {f->Option3D3, Qt::Key_Down, f->Option3D2},
+            {f->Option3D11, Qt::Key_Left, f->Option3D2}, {f->Option3D11, Qt::Key_Right, f->Option3D1},
+            {f->Option3D1, Qt::Key_Left, f->Option3D11}, {f->Option3D8, Qt::Key_Left, f->Option3D7},
+        };
+        for (const Step &step : steps) {
+            step.from->setFocus();
+            step.from->click();
+            QTest::keyClick(step.from, step.key);
+            QCOMPARE(QApplication::focusWidget(), step.to);
+            QVERIFY(step.to->isChecked());
+        }
+        QCOMPARE(App.ColorMode, 256);
+        QVERIFY(f->Combo1->isEnabled());   // chosen by the arrow as by a click
+        QCOMPARE(App.ImageSize, 200);
     }
 };
 

@@ -24,6 +24,14 @@ class TestShell : public QObject {
             && s.CurrentWindow == 0 && s.AnchorX == 0 && s.AnchorY == 0 && s.JuliaRe == 0 && s.JuliaIm == 0;
     }
 
+    // The main window counts as active while its dialog is (the dialog is its transient child):
+    // wait until the window itself is the active one.
+    static void activate(QWidget *window)
+    {
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
+
 private slots:
     void startValuesAfterStartUp()
     {
@@ -236,6 +244,33 @@ private slots:
                      qPrintable(english + (": " + shown.join('|'))));
         QVERIFY2(shown.contains(QStringLiteral("&Stäng")) && shown.contains(QStringLiteral("Markera alla\tCtrl+A")),
                  qPrintable(shown.join('|')));
+    }
+
+    // F10 moves the keyboard into a window's menu bar, as a tap of Alt does, and the item it rests
+    // on is highlighted; Esc leaves.
+    void f10OpensTheMenuBar()
+    {
+        Harness h;
+        for (QWidget *window : {static_cast<QWidget *>(h.main), static_cast<QWidget *>(h.dialog())}) {
+            auto *bar = window->findChild<QMenuBar *>();
+            window->show();
+            activate(window);
+            const QImage before = bar->grab().toImage();
+            QTest::keyClick(window, Qt::Key_F10);
+            QCOMPARE(bar->activeAction(), bar->actions().first());
+            QVERIFY(bar->hasFocus());
+            QVERIFY2(bar->grab().toImage() != before, "the item is highlighted");
+            QTest::keyClick(bar, Qt::Key_Escape);
+            QCOMPARE(bar->activeAction(), nullptr);
+        }
+        // Along the bar with the arrow keys, Return runs the item.
+        activate(h.main);
+        QTest::keyClick(h.main, Qt::Key_F10);
+        QTest::keyClick(h.main->menuBar(), Qt::Key_Right);
+        QTest::keyClick(h.main->menuBar(), Qt::Key_Right);
+        QCOMPARE(h.main->menuBar()->activeAction(), h.main->ExitCmd);
+        QTest::keyClick(h.main->menuBar(), Qt::Key_Return);
+        QVERIFY(h.ends > 0);
     }
 };
 

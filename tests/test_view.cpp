@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QDebug>
 
 class TestView : public QObject {
     Q_OBJECT
@@ -370,6 +371,29 @@ private slots:
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(w->widget()->minimumSize(), w->widget()->maximumSize());   // fixed border
         QVERIFY(!w->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    // Ctrl+F4 closes the active view window exactly as Ctrl+W does.
+    void closingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4);
+    }
+    void closingKeys()
+    {
+        QFETCH(int, key);
+        Harness h;
+        h.draw(100);
+        h.draw(100);
+        QApplication::setActiveWindow(h.main);   // not the dialog, which lies over it
+        QTRY_COMPARE(QApplication::activeWindow(), h.main);
+        h.workspace()->setActiveSubWindow(h.window(1));
+        qWarning() << "DBG" << QApplication::activeWindow() << QApplication::focusWidget();
+        QTest::keyClick(h.window(1)->widget(), Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(h.window(1)->isClosed());
+        QVERIFY(!h.window(2)->isClosed());
+        QCOMPARE(h.workspace()->activeSubWindow(), h.window(2));
     }
 };
 

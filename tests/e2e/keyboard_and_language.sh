@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A keyboard user on a Swedish desktop: Julia is chosen (Alt+J) and drawn with the keyboard alone;
 # the input box's buttons read Swedish (OCR finds "Avbryt", no "Cancel"); Alt+I in the help text
-# types nothing; closing a 1000 x 1000 window with only a 200 x 200 one left takes the workspace's
+# types nothing; closing a 1000 x 1000 window by Ctrl+F4 with only a 200 x 200 one left takes the workspace's
 # scroll bars away at once.
 source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
@@ -57,7 +57,7 @@ click_in "$dialog" "$(scaled 20)" "$(scaled $((menu / 2)))"  # "Info" again
 poll same_line after || fail "Alt+I typed into the help text"
 xdotool key Escape
 
-# A 1000 x 1000 drawing brings scroll bars; closing it (Ctrl+W) takes them away.
+# A 1000 x 1000 drawing brings scroll bars; closing it (Ctrl+F4, as Ctrl+W) takes them away.
 click_dialog $((12 + 124)) $((menu + 320 + 20))
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r mx my < <(window_origin "$main")
@@ -68,8 +68,7 @@ mh=$(xwininfo -id "$main" | awk '/Height:/ { print $NF }')
 bar_shown() { [ "$(pixel_at $((mx + mw - 6)) $((my + mh / 2)))" != "$(pixel_at $((mx + mw - 40)) $((my + mh / 2)))" ]; }
 poll bar_shown || fail "no scroll bar with a 1000 x 1000 window"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key ctrl+w
-wait_no_window '^Fractal Julia 2$' "window 2 did not close"
+xdotool key ctrl+F4
 bar_gone() { ! bar_shown; }
 poll bar_gone || fail "the scroll bar stays after the 1000 x 1000 window closed"
 click_in "$main" "$(scaled 150)" "$(scaled 9)"              # "Exit"

@@ -29,7 +29,10 @@ start_x() {
   exec 3>"$WORK/display"
   # -noreset: the server must not reset when a short-lived client (xdotool, import) is the last
   # to leave, or the program connecting at that moment is refused.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  # -r: no autorepeat. xdotool releases the keys of a combination in the order it pressed them
+  # (alt+i: Alt up, then I up); when a busy machine holds xdotool back between the two, the
+  # server would repeat the letter, now without Alt, and type it, as a real keyboard would.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   poll test -s "$WORK/display" || fail "Xvfb did not start"
