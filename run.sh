@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Kvistra: no display is available (DISPLAY is not set); start it on a desktop." >&2
+  echo "Kvistra: ingen skärm finns (DISPLAY är inte satt); starta programmet på ett skrivbord." >&2
   exit 1
 fi
-bash scripts/setup.sh
+KVISTRA_PACKAGES=run bash scripts/setup.sh
 exec build/program/Kvistra

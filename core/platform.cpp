@@ -14,16 +14,20 @@ namespace {
 
 const QString kTitle = QStringLiteral("Kvistra");
 
+// A box belongs to the window the user was working in (the dialog or the main window), so every
+// desktop, Wayland's included, places it over that window and keeps it in front of it.
+QWidget *ownerWindow() { return QApplication::activeWindow(); }
+
 Hooks defaultHooks()
 {
     Hooks h;
     h.messageBox = [](const QString &text) {
-        QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, ownerWindow());
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();
     };
     h.inputBox = [](const QString &prompt, const QString &title) {
-        QInputDialog dialog;
+        QInputDialog dialog(ownerWindow());
         dialog.setWindowTitle(title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(QString());

@@ -24,7 +24,7 @@ RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, i
         m_workers.reserve(size_t(std::max(1, threads)));
     } catch (...) {
         // No buffers: no workers, every row is the caller's.
-        qCWarning(lcPipeline, "no memory for %d rows of %d counts ahead: every row is counted by the caller",
+        qCWarning(lcPipeline, "inget minne för %d rader med %d värden i förväg: varje rad räknas av anroparen",
                   m_window, width);
         return;
     }
@@ -34,12 +34,12 @@ RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, i
             m_workers.push_back(startThread ? startThread([this] { work(); }) : std::thread(&RowPipeline::work, this));
         } catch (const std::exception &error) {
             // The system has no more threads to give: go on with those that started.
-            qCWarning(lcPipeline, "%d of %d worker threads started (%s)%s", i, wanted, error.what(),
-                      i == 0 ? ": every row is counted by the caller" : "");
+            qCWarning(lcPipeline, "%d av %d arbetstrådar startade (%s)%s", i, wanted, error.what(),
+                      i == 0 ? ": varje rad räknas av anroparen" : "");
             break;
         } catch (...) {
-            qCWarning(lcPipeline, "%d of %d worker threads started%s", i, wanted,
-                      i == 0 ? ": every row is counted by the caller" : "");
+            qCWarning(lcPipeline, "%d av %d arbetstrådar startade%s", i, wanted,
+                      i == 0 ? ": varje rad räknas av anroparen" : "");
             break;
         }
     }
@@ -109,7 +109,7 @@ void RowPipeline::work()
                 firstFailure = m_reportedFailure = true;
         }
         if (firstFailure)
-            qCWarning(lcPipeline, "the row function could not count row %d: such rows are counted by the caller", r);
+            qCWarning(lcPipeline, "radfunktionen kunde inte räkna rad %d: sådana rader räknas av anroparen", r);
         if (awaited)
             m_rowReady.notify_one();
     }

@@ -106,7 +106,7 @@ int32_t recipeColour(const ScanRecipe &recipe, int32_t n, const PaletteTable &pa
 // A library without its row export still draws, exactly, only slower: said where it is read.
 void warnPerPoint(const DeclaredImport &rowExport)
 {
-    qCWarning(lcRender, "%s has no row export %s: the drawing is counted point by point",
+    qCWarning(lcRender, "%s saknar radexporten %s: ritningen räknas punkt för punkt",
               qPrintable(rowExport.libraryPath()), qPrintable(rowExport.functionName()));
 }
 

@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Shared set-up of the two commands: the Debian packages (installed when missing), configure, build.
+# KVISTRA_PACKAGES=run installs only what building and running the program needs and builds no
+# tests; the default adds the test tools and builds the tests too.
+#   scripts/setup.sh --list   prints the package set of the chosen mode and does nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build qt6-base-dev libhwy-dev libbenchmark-dev xvfb xdotool imagemagick
-          xauth fonts-dejavu-core clang libclang-rt-14-dev dpkg-dev desktop-file-utils lintian appstream
-          file openbox x11-utils fonts-liberation2 devscripts qt6-translations-l10n
-          tesseract-ocr)
+run_packages=(g++ cmake ninja-build qt6-base-dev libhwy-dev fonts-liberation2 qt6-translations-l10n)
+test_packages=(libbenchmark-dev xvfb xdotool imagemagick xauth fonts-dejavu-core clang libclang-rt-14-dev
+               dpkg-dev desktop-file-utils lintian appstream file openbox x11-utils devscripts tesseract-ocr
+               dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+mode=${KVISTRA_PACKAGES:-test}
+case "$mode" in
+  run) packages=("${run_packages[@]}"); tests=OFF ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}"); tests=ON ;;
+  *) echo "KVISTRA_PACKAGES must be run or test, not '$mode'" >&2; exit 2 ;;
+esac
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -20,6 +34,6 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=${KVISTRA_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVISTRA_TESTS=$tests "$@" >/dev/null
 echo "building in $build_dir"
 cmake --build "$build_dir" -j "$(nproc)"

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibrary>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,50 @@ int answerCommandLine(int argc, char *argv[])
     return -1;
 }
 
+// The display Qt will be asked to open answers: Qt itself ends the program with an abort when it
+// cannot connect. Asked through the same client libraries Qt uses, loaded only for this question.
+bool displayAnswers(const QByteArray &platform, const char *displayName)
+{
+    if (platform.startsWith("xcb")) {
+        QLibrary xcb(QStringLiteral("xcb"), 1);
+        using Connect = void *(*)(const char *, int *);
+        using HasError = int (*)(void *);
+        using Disconnect = void (*)(void *);
+        auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
+        auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
+        auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
+        if (!connect || !hasError || !disconnect)
+            return true;   // no client library to ask: Qt will say what it finds
+        void *connection = connect(displayName, nullptr);
+        const bool answers = hasError(connection) == 0;
+        disconnect(connection);
+        return answers;
+    }
+    if (platform.startsWith("wayland")) {
+        QLibrary wayland(QStringLiteral("wayland-client"), 0);
+        using Connect = void *(*)(const char *);
+        using Disconnect = void (*)(void *);
+        auto connect = reinterpret_cast<Connect>(wayland.resolve("wl_display_connect"));
+        auto disconnect = reinterpret_cast<Disconnect>(wayland.resolve("wl_display_disconnect"));
+        if (!connect || !disconnect)
+            return true;
+        void *display = connect(nullptr);
+        if (display)
+            disconnect(display);
+        return display != nullptr;
+    }
+    return true;   // offscreen and the other platforms need no server
+}
+
+// The value following the option in the arguments ("-platform xcb"), or nullptr.
+const char *argumentAfter(int argc, char *argv[], const char *option, const char *longOption)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0 || std::strcmp(argv[i], longOption) == 0)
+            return argv[i + 1];
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,24 +97,35 @@ int main(int argc, char *argv[])
         return answered;
     const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
     if (!haveDisplay) {
-        std::fputs("Kvistra: no display is available (DISPLAY is not set); start it on a desktop.\n", stderr);
+        std::fputs("Kvistra: ingen skärm finns (DISPLAY är inte satt); starta programmet på ett skrivbord.\n", stderr);
         return 1;
     }
     // The design places two top-level windows side by side, which a Wayland desktop does not let
     // a program do: where an X server is at hand too (XWayland), use it, unless the user chose.
-    bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    for (int i = 1; i < argc; ++i)
-        platformChosen = platformChosen || std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0;
-    if (!platformChosen && qEnvironmentVariableIsSet("DISPLAY"))
+    const char *platformArgument = argumentAfter(argc, argv, "-platform", "--platform");
+    if (!platformArgument && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray platform = platformArgument ? QByteArray(platformArgument)
+                              : qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM")
+                                                                              : QByteArray("wayland");
+    const char *displayName = argumentAfter(argc, argv, "-display", "--display");
+    if (!displayAnswers(platform, displayName)) {
+        const QByteArray shown = displayName ? QByteArray(displayName)
+                               : platform.startsWith("xcb") ? qgetenv("DISPLAY") : qgetenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "Kvistra: skärmen \"%s\" svarar inte; starta programmet på ett skrivbord som är igång.\n",
+                     shown.isEmpty() ? "wayland-0" : shown.constData());
+        return 1;
+    }
+    // A desktop shell ties the windows to the launcher by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kvistra.Kvistra"));
     QApplication app(argc, argv);
     if (!keepQtPoolThreads()) {
         // Qt would wait for ever on the first large fill, and on its pool again when it ends.
-        std::fputs("Kvistra: the system lets the program start no threads; it cannot run.\n", stderr);
+        std::fputs("Kvistra: systemet låter programmet starta inga trådar; det kan inte köras.\n", stderr);
         std::_Exit(1);
     }
     if (!installSwedishQtTexts(app))
-        std::fputs("Kvistra: Qt's Swedish texts (qt_sv) were not found; some of Qt's own texts stay English.\n",
+        std::fputs("Kvistra: Qts svenska texter (qt_sv) hittades inte; en del av Qts egna texter förblir engelska.\n",
                    stderr);
     MDIForm1 main;
     main.MDIForm_Load();

@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(pipeline.workers(), startable);
         // One warning, in the pipeline's category, names what was given up.
         QCOMPARE(warnings.lines().size(), 1);
-        QVERIFY2(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: %1 of 4 worker threads started").arg(startable)),
+        QVERIFY2(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: %1 av 4 arbetstrådar startade").arg(startable)),
                  qPrintable(warnings.lines()[0]));
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
