@@ -13,6 +13,25 @@ namespace {
 
 double scale() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0; }
 
+// A mouse event as the windowing system delivers it: to the top-level window, at a position in
+// logical units that may be a fraction (the server's whole device pixels divided by the scale).
+void sendMouse(QWidget *widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QWidget *top = widget->window();
+    const QPointF scene = QPointF(widget->mapTo(top, QPoint(0, 0))) + local;
+    QMouseEvent event(type, scene, scene, top->mapToGlobal(scene), button, buttons, {});
+    QApplication::sendEvent(top->windowHandle(), &event);
+}
+
+// The device pixel of the screen, counted in the top-level window, that a widget's image starts
+// at: its corner rounded, as the screen's coverage goes.
+QPoint imageOrigin(QWidget *widget)
+{
+    const double ratio = widget->devicePixelRatioF();
+    const QPointF corner = QPointF(widget->mapTo(widget->window(), QPoint(0, 0))) * ratio;
+    return QPoint(qRound(corner.x()), qRound(corner.y()));
+}
+
 } // namespace
 
 class TestHiDpi : public QObject {
@@ -77,13 +96,9 @@ private slots:
         QCoreApplication::processEvents();
         const QImage drawn = w->backingImage().copy();
         const double ratio = canvas->devicePixelRatioF();
-        const auto drag = [&](QPoint to) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
-                             Qt::LeftButton, {});
-            QApplication::sendEvent(canvas, &move);
-        };
+        const auto drag = [&](QPoint to) { sendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton); };
         QPoint at(canvas->width() / 2 - 3, canvas->height() / 3);
-        QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+        sendMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         QVERIFY(w->backingImage() != drawn);   // the marker shows
         for (int step = 0; step < 5; ++step)
             drag(at += QPoint(1, step % 2));
@@ -95,7 +110,7 @@ private slots:
         while (std::fmod((corner.y() + end.y()) * ratio, 1.0) != 0)
             end.ry() += 1;
         drag(end);
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
+        sendMouse(canvas, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         QVERIFY(w->backingImage() == drawn);
 
         // The image pixel shown at that device pixel is the one the selection is centred on.
@@ -116,6 +131,30 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // A press on a device pixel selects that very pixel, at every scale: the edges, the pixels
+    // next to them, the centre and one off the logical grid; the view is the design's formula
+    // applied to it.
+    void pressSelectsTheDevicePixelUnderIt()
+    {
+        Harness h;
+        h.main->show();
+        h.draw(200);
+        App.ZoomFactor = 2;
+        QWidget *canvas = h.window(1)->widget();
+        QCoreApplication::processEvents();
+        const double ratio = canvas->devicePixelRatioF();
+        const QPoint origin = imageOrigin(canvas);
+        const QPoint pixels[] = {{0, 199}, {1, 198}, {2, 197}, {100, 100}, {197, 2}, {198, 1}, {199, 0}, {37, 151}};
+        for (const QPoint pixel : pixels) {
+            const QPointF local = QPointF(origin + pixel) / ratio - QPointF(canvas->mapTo(canvas->window(), QPoint(0, 0)));
+            sendMouse(canvas, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(canvas, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+            const QString where = QStringLiteral("(%1, %2) at %3").arg(pixel.x()).arg(pixel.y()).arg(ratio);
+            QVERIFY2(App.XMin == (float(pixel.x()) * 3.0 / 200.0 + -2.5) - (3.0 / 2 / 2), qPrintable(where));
+            QVERIFY2(App.YMin == (float(pixel.y()) * 3.0 / 200.0 + -1.5) - (3.0 / 2 / 2), qPrintable(where));
+        }
     }
 
     // The thumbnails' borders are whole: a line of device pixels in the border's colour along

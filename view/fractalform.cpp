@@ -82,15 +82,32 @@ protected:
     }
 
 private:
-    // Mouse positions in whole device pixels of the image: on a scaled screen they arrive as
-    // fractions of a device pixel from the client area's corner; counted from the whole pixel the
-    // image starts at, they are the image pixel under the pointer.
-    QPointF pixels(const QMouseEvent *event) const
+public:
+    // Mouse positions in whole device pixels of the image. The server sends whole device pixels;
+    // Qt rounds a widget's own event position to whole logical pixels, which on a scaled screen
+    // lands up to a device pixel off (and at 2 never reaches the last column), so the position is
+    // taken exact, in the top-level window, and counted from the whole device pixel the image
+    // starts at. Rounded as a product, it is the image pixel under the pointer.
+    QPointF devicePixel(QPointF scenePosition) const
     {
         const double ratio = devicePixelRatioF();
-        const QPointF corner = fraction(QPointF(mapTo(window(), QPoint(0, 0))) * ratio);
-        const QPointF p = event->position() * ratio + corner;
+        const QPointF offset(mapTo(window(), QPoint(0, 0)));
+        const QPointF p = (scenePosition - offset) * ratio + fraction(offset * ratio);
         return QPointF(std::floor(p.x() + 0.5), std::floor(p.y() + 0.5));
+    }
+    bool onImage(QPointF pixel) const
+    {
+        return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_form->m_image.width()
+            && pixel.y() < m_form->m_image.height();
+    }
+
+private:
+    // The pixel under the pointer, kept in the image while a drag runs past its edges.
+    QPointF pixels(const QMouseEvent *event) const
+    {
+        const QPointF p = devicePixel(event->scenePosition());
+        const auto inside = [](double v, int size) { return std::clamp(v, 0.0, double(std::max(size - 1, 0))); };
+        return QPointF(inside(p.x(), m_form->m_image.width()), inside(p.y(), m_form->m_image.height()));
     }
     FractalForm *m_form;
 };
@@ -287,6 +304,35 @@ void FractalForm::drawMarker(double cx, double cy)
             invert(x1, y);
     }
     m_canvas->update();
+}
+
+void FractalForm::mousePressEvent(QMouseEvent *event)
+{
+    if (m_canvas->onImage(m_canvas->devicePixel(event->scenePosition()))) {
+        m_pressedOnImage = true;
+        QCoreApplication::sendEvent(m_canvas, event);
+        return;
+    }
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void FractalForm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedOnImage) {
+        QCoreApplication::sendEvent(m_canvas, event);
+        return;
+    }
+    QMdiSubWindow::mouseMoveEvent(event);
+}
+
+void FractalForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressedOnImage) {
+        m_pressedOnImage = event->buttons() != Qt::NoButton;
+        QCoreApplication::sendEvent(m_canvas, event);
+        return;
+    }
+    QMdiSubWindow::mouseReleaseEvent(event);
 }
 
 void FractalForm::MouseDown(Qt::MouseButton button, float x, float y)

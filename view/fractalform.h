@@ -77,6 +77,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A press on the last device row or column of the image at a scale such as 2 arrives here,
+    // on the frame: Qt picks the receiver by the position rounded to whole logical pixels. What
+    // lies over the image goes to the client area.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     class Canvas;
@@ -88,6 +94,7 @@ private:
     void fillBlankRows(int end) const;
 
     Canvas *m_canvas;
+    bool m_pressedOnImage = false;   // a press on the frame that belongs to the image
     // The backing image lives in m_memory, which a drawing's workers may share (DrawingRows).
     std::shared_ptr<uchar[]> m_memory;
     mutable QImage m_image;

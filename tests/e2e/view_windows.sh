@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # View windows on a screen scaled by 1.25 with a window manager: a x8 selection dragged and
 # released leaves the picture pixel for pixel as drawn; a drag on the window's corner leaves its
-# size unchanged; the far corner of a 1000 x 1000 drawing scrolls into view pixel for pixel.
+# size unchanged; a click on a device pixel off the logical grid zooms exactly there; the far corner of a 1000 x 1000 drawing scrolls into view pixel for pixel.
 source "$(dirname "$0")/rig.sh"
 PROBE=${PROBE:?the probe program}
 export QT_SCALE_FACTOR=1.25
@@ -34,6 +34,24 @@ read -r jx jy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the pictur
 for probe in "$((ix + 212)) $((iy + 100))" "$((ix + 100)) $((iy + 212))"; do
   [ "$(pixel_at $probe)" != "255,255,255" ] || fail "the window grew: white at $probe"
 done
+
+# A click on a device pixel off the logical grid zooms exactly there: the next drawing (x2, so
+# the real axis's spike is in it and a view one pixel off differs) is the view centred on that
+# pixel, found pixel for pixel. At 1.25 a device pixel whose place in the main window is 2 past a
+# multiple of 5 lies 0.6 of a logical pixel past the grid: rounded to logical pixels, it would
+# select the image pixel to its right.
+click_dialog $((12 + 11 + 20)) $((menu + 260 + 28 + 8))             # " X2"
+read -r mx my < <(window_origin "$main")
+off_grid() { local c=$2; while (( ($1 + c) % 5 != 2 )); do c=$((c + 1)); done; echo "$c"; }
+col=$(off_grid $((ix - mx)) 2)
+row=$(off_grid $((iy - my)) 96)
+xdotool mousemove $((ix + col)) $((iy + row)) click 1
+sleep 0.3
+click_dialog $((12 + 124)) $((menu + 320 + 20))
+view=$(awk -v c="$col" -v r="$row" 'BEGIN { h = 3 / 2 / 2; x = c * 3 / 200 + -2.5; y = r * 3 / 200 + -1.5
+  printf "%.17g %.17g %.17g %.17g\n", x - h, x + h, y - h, y + h }')
+read -r x0 x1 y0 y1 <<<"$view"
+wait_image zodire 1 200 "$x0" "$x1" "$y0" "$y1" >/dev/null || fail "the click on device pixel ($col, $row) did not zoom there"
 
 click_in "$main" "$(scaled 150)" "$(scaled 9)"                    # "Exit"
 expect_clean_exit
