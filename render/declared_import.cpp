@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/program_dir.h"
+#include "logic/library_file.h"
 #include "logic/regular_file.h"
 
 #include <dlfcn.h>
@@ -44,6 +45,10 @@ void *DeclaredImport::address()
         report(fileProblemReason(problem));
         return nullptr;
     }
+    if (const LibraryProblem damage = libraryFileProblem(libraryPath()); damage != LibraryProblem::None) {
+        report(libraryProblemReason(damage));
+        return nullptr;
+    }
     const QByteArray path = libraryPath().toLocal8Bit();
     void *library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -54,7 +59,9 @@ void *DeclaredImport::address()
     dlerror();
     void *symbol = dlsym(library, m_functionName.toLatin1().constData());
     if (!symbol) {
-        // dlsym keeps the reference dlopen took: the library stays loaded, as a bound one would.
+        // Given back, so that the right library put in its place is loaded at the next call (the
+        // loader hands out a library still loaded under the same name without reading the file).
+        dlclose(library);
         if (m_reportMissing)
             platform::messageBox(QStringLiteral("Funktionen %2 finns inte i biblioteket %1.\n%3")
                                      .arg(file, m_functionName, programDirectory() + file));

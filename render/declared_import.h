@@ -1,5 +1,6 @@
 // Declared imports: a library function named by library file and function name, bound at its
-// first call and kept for every later call. The library is never unloaded.
+// first call and kept for every later call. A bound library is never unloaded; one without the
+// function is, so that a right one put in its place is found.
 #pragma once
 #include <QString>
 

@@ -1,6 +1,7 @@
 // The window-free logic: the number reader, the palette table reader, the colour maps and the
 // row pipeline. No window is started here.
 #include "logic/colour_map.h"
+#include "logic/library_file.h"
 #include "logic/memory_room.h"
 #include "logic/number_text.h"
 #include "logic/palette_table.h"
@@ -8,6 +9,8 @@
 #include "palette_fixture.h"
 #include "test_main.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <system_error>
@@ -436,6 +439,42 @@ private slots:
     {
         QCOMPARE(drawingBytes(300, 16), qint64(300) * 300 * 4 + qint64(16) * 300 * 4);
         QCOMPARE(drawingBytes(INT32_MAX, INT32_MAX), INT64_MAX);
+    }
+
+    // A library is judged before it is loaded: a cut copy (whose segments reach past its end) and
+    // a file of another kind are refused; the real one passes.
+    void libraryFiles_data()
+    {
+        QTest::addColumn<int>("cut");        // bytes kept of the real library; -1: all of them
+        QTest::addColumn<QByteArray>("patch");   // written over the start, if any
+        QTest::addColumn<int>("problem");
+        const int cut = int(LibraryProblem::Cut), notLoadable = int(LibraryProblem::NotLoadable);
+        QTest::newRow("the library") << -1 << QByteArray() << int(LibraryProblem::None);
+        QTest::newRow("only the ELF header") << 64 << QByteArray() << cut;
+        QTest::newRow("cut to 4096 bytes") << 4096 << QByteArray() << cut;
+        QTest::newRow("cut to 100000 bytes") << 100000 << QByteArray() << cut;
+        QTest::newRow("cut inside the header") << 20 << QByteArray() << cut;
+        QTest::newRow("a text file") << -1 << QByteArray("Det här är inget bibliotek.") << notLoadable;
+        QTest::newRow("32-bit class") << -1 << QByteArray("\x7f" "ELF\x01", 5) << notLoadable;
+        QTest::newRow("empty") << 0 << QByteArray() << notLoadable;
+    }
+    void libraryFiles()
+    {
+        QFETCH(int, cut);
+        QFETCH(QByteArray, patch);
+        QFETCH(int, problem);
+        QFile real(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libZodire.so"));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QByteArray bytes = real.readAll();
+        if (cut >= 0)
+            bytes.truncate(cut);
+        bytes.replace(0, patch.size(), patch);
+        QTemporaryDir dir;
+        QFile copy(dir.filePath(QStringLiteral("libCopy.so")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.close();
+        QCOMPARE(int(libraryFileProblem(copy.fileName())), problem);
     }
 };
 

@@ -225,18 +225,29 @@ private slots:
         QTest::newRow("Julia export missing") << 2 << "libZodire.so" << "TPWJulia";
         // A named pipe in the library's place: refused at once, never waited on.
         QTest::newRow("a pipe as the Zodire library") << 1 << "libPipeZodire.so" << "libPipeZodire.so";
+        // Cut copies would be mapped past their end, and the loader's first touch there would
+        // end the program: refused before they are loaded.
+        QTest::newRow("Zodire cut inside its last segment") << 1 << "libCut100000Zodire.so" << "skadad";
+        QTest::newRow("Julia only an ELF header") << 2 << "libCut64Julia.so" << "skadad";
     }
     void missingLibraryOrExport()
     {
         QFETCH(int, fractalKind);
         QFETCH(QString, library);
         QFETCH(QString, expectedText);
-        const QString pipe = programDirectory() + library;
+        const QString made = programDirectory() + library;
         if (library.startsWith("libPipe"))
-            QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-        const auto removePipe = qScopeGuard([&] {
-            if (library.startsWith("libPipe"))
-                QFile::remove(pipe);
+            QVERIFY(mkfifo(QFile::encodeName(made).constData(), 0600) == 0);
+        if (library.startsWith("libCut")) {
+            QFile real(programDirectory() + (fractalKind == 1 ? "libZodire.so" : "libJulia.so"));
+            QVERIFY(real.open(QIODevice::ReadOnly));
+            QFile cut(made);
+            QVERIFY(cut.open(QIODevice::WriteOnly));
+            cut.write(real.read(library.mid(6).toInt()));
+        }
+        const auto removeMade = qScopeGuard([&] {
+            if (library.startsWith("libPipe") || library.startsWith("libCut"))
+                QFile::remove(made);
         });
         Harness h;
         DeclaredImport &import = fractalKind == 1 ? zodireImport() : juliaImport();
@@ -252,6 +263,7 @@ private slots:
         if (library.startsWith("libPipe"))
             QVERIFY2(h.messages[0].endsWith("Det är en namngiven pipa, inte en fil."), qPrintable(h.messages[0]));
         QVERIFY(h.messages[0].contains(fractalKind == 1 ? QStringLiteral("TPWZodire") : QStringLiteral("TPWJulia")));
+        QVERIFY2(h.messages[0].contains(library), qPrintable(h.messages[0]));   // names the file
         const QImage &image = h.window(1)->backingImage();
         const QRgb background = h.window(1)->palette().color(QPalette::Base).rgb();
         for (int r = 0; r < 100; ++r)
@@ -264,6 +276,27 @@ private slots:
         h.draw(100);
         QCOMPARE(h.messages.size(), 1);
         QVERIFY(h.window(2)->backingImage().pixel(0, 0) != background);
+    }
+
+    // A library without the export, replaced by the right one under the same name: the next
+    // drawing loads the new file.
+    void exportPutBackIsFound()
+    {
+        const QString swapped = programDirectory() + QStringLiteral("libSwapZodire.so");
+        const auto removeSwapped = qScopeGuard([&] { QFile::remove(swapped); });
+        QFile::remove(swapped);
+        QVERIFY(QFile::copy(programDirectory() + QStringLiteral("libJulia.so"), swapped));
+        Harness h;
+        ImportRebinding rebound(zodireImport(), QStringLiteral("libSwapZodire.so"));
+        App.ColorMode = 16;
+        h.draw(100);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].startsWith(QStringLiteral("Funktionen TPWZodire finns inte")), qPrintable(h.messages[0]));
+        QVERIFY(QFile::remove(swapped));
+        QVERIFY(QFile::copy(programDirectory() + QStringLiteral("libZodire.so"), swapped));
+        h.draw(100);
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.window(2)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
     }
 
     // Our nine palette files: each a 256-colour bitmap that loads as a palette and as a picture,
