@@ -128,14 +128,15 @@ MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
     return room;
 }
 
-int64_t drawingBytes(int32_t side, int32_t rowsAhead)
+int64_t drawingBytes(int32_t side, int32_t rowsAhead, bool backgroundPicture)
 {
     // At most (2^31)^2 * 4 = 2^64 for each part: counted in unsigned, then capped.
     const auto bytes = [](int32_t rows, int32_t columns) {
         const uint64_t n = uint64_t(std::max(rows, 0)) * uint64_t(std::max(columns, 0));
         return n > uint64_t(INT64_MAX) / 4 ? INT64_MAX : int64_t(n * 4);
     };
-    return saturatingAdd(bytes(side, side), bytes(rowsAhead, side));
+    const int64_t image = bytes(side, side);
+    return saturatingAdd(saturatingAdd(image, bytes(rowsAhead, side)), backgroundPicture ? image : 0);
 }
 
 bool fitsInMemory(int64_t needed, const MemoryRoom &room)

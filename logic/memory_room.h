@@ -21,9 +21,10 @@ using ReadTextFile = std::function<std::optional<std::string>(const std::string 
 // be read counts as room in full.
 MemoryRoom readMemoryRoom(const ReadTextFile &readFile);
 
-// The bytes a drawing of side pixels needs: its backing image and the rows the fast path counts
-// ahead (rowsAhead rows of counts).
-int64_t drawingBytes(int32_t side, int32_t rowsAhead);
+// The bytes a drawing of side pixels needs: its backing image, the rows the fast path counts
+// ahead (rowsAhead rows of counts) and, with a palette, the part of the palette file's picture
+// shown behind the image (kept at most as large as the image, in full colour).
+int64_t drawingBytes(int32_t side, int32_t rowsAhead, bool backgroundPicture = false);
 
 // True when needed bytes fit in the room with a margin left for everything else; with neither
 // figure known the answer is yes, as before there was a check.

@@ -38,7 +38,7 @@ FileProblem regularFileProblem(const QString &path)
     return problemOfMode(status.st_mode);
 }
 
-FileRead readRegularFile(const QString &path, qint64 maxBytes)
+FileRead readRegularFile(const QString &path, qint64 maxBytes, qint64 largestFile)
 {
     FileRead result;
     // Judged before opening, so opening never starts anything a device would do on open.
@@ -55,6 +55,8 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes)
         result.problem = FileProblem::Unreadable;
     else
         result.problem = problemOfMode(status.st_mode);
+    if (result.problem == FileProblem::None && largestFile >= 0 && status.st_size > largestFile)
+        result.problem = FileProblem::TooLarge;
     if (result.problem == FileProblem::None) {
         const qint64 size = std::min<qint64>(maxBytes, std::max<qint64>(status.st_size, 0));
         result.bytes.resize(size);
@@ -96,6 +98,8 @@ QString fileProblemReason(FileProblem problem)
         return QStringLiteral("Det är en sockel, inte en fil.");
     case FileProblem::Unreadable:
         return QStringLiteral("Filen kan inte läsas.");
+    case FileProblem::TooLarge:
+        return QStringLiteral("Filen är större än någon bild som programmet kan visa.");
     }
     return QString();
 }

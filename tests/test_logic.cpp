@@ -438,6 +438,8 @@ private slots:
     void drawingBytesSaturate()
     {
         QCOMPARE(drawingBytes(300, 16), qint64(300) * 300 * 4 + qint64(16) * 300 * 4);
+        QCOMPARE(drawingBytes(300, 0, true), qint64(300) * 300 * 4 * 2);   // and the palette's picture
+        QCOMPARE(drawingBytes(INT32_MAX, 0, true), INT64_MAX);
         QCOMPARE(drawingBytes(INT32_MAX, INT32_MAX), INT64_MAX);
     }
 

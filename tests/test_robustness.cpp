@@ -53,6 +53,46 @@ QByteArray sixteenColourBitmap(int side)
     return bytes;
 }
 
+// A 256-colour run-length bitmap of 1080 bytes whose header declares width x height: the colour
+// table, then at once "end of bitmap".
+QByteArray runLengthBitmap(int width, int height)
+{
+    QByteArray bytes(1080, '\0');
+    auto put = [&](int at, quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 1080, 4);          // file size
+    put(10, 1078, 4);         // where the pixels start
+    put(14, 40, 4);           // information header
+    put(18, quint32(width), 4);
+    put(22, quint32(height), 4);
+    put(26, 1, 2);            // planes
+    put(28, 8, 2);            // bits a pixel
+    put(30, 1, 4);            // run-length, 8 bits
+    put(34, 2, 4);            // bytes of pixel data
+    put(46, 256, 4);          // colours used
+    for (int k = 0; k < 256; ++k)
+        put(54 + 4 * k, quint32(qRgb(k, 255 - k, k / 2)) & 0xFFFFFF, 4);
+    bytes[1078] = 0;
+    bytes[1079] = 1;          // end of bitmap
+    return bytes;
+}
+
+// Bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestRobustness : public QObject {
@@ -131,6 +171,45 @@ private slots:
         App.ColorMode = 16;
         h.draw(100);
         QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
+    }
+
+    // A palette file that declares a picture far larger than itself, or is larger than any
+    // picture: only what the window shows is kept, a picture larger than the program decodes is
+    // refused by its header, and a file larger than any picture by its size, without being read.
+    void palettesThatLieAboutTheirSize()
+    {
+        Harness h;
+        App.ColorMode = 256;
+        const auto drawWith = [&](const QString &name, const std::function<void(QFile &)> &write) {
+            QFile file(tmp.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            write(file);
+            file.close();
+            App.PaletteFile = file.fileName();
+            h.messages.clear();
+            h.draw(100);
+        };
+        drawWith(QStringLiteral("declares5600.dib"), [](QFile &f) { f.write(runLengthBitmap(5600, 5600)); });
+        QVERIFY2(h.messages.isEmpty(), qPrintable(h.messages.join('\n')));
+        const QImage &kept = h.window(App.CurrentWindow)->backgroundPicture();
+        QCOMPARE(kept.size(), QSize(100, 100));   // the window's own size, not 5600 x 5600
+
+        drawWith(QStringLiteral("declares12000.dib"), [](QFile &f) { f.write(runLengthBitmap(12000, 12000)); });
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].endsWith(QStringLiteral("Bilden i filen är för stor: 12000 × 12000 bildpunkter.")),
+                 qPrintable(h.messages[0]));
+
+        const qint64 before = bytesRead();
+        drawWith(QStringLiteral("gigabyte.dib"), [](QFile &f) {
+            f.write(runLengthBitmap(100, 100));
+            f.resize(qint64(1) << 30);   // sparse: costs no disk
+        });
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY2(h.messages[0].endsWith(QStringLiteral("Filen är större än någon bild som programmet kan visa.")),
+                 qPrintable(h.messages[0]));
+        QVERIFY2(bytesRead() - before < (qint64(1) << 20), "the oversized file was read");
+        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
     }
 
     void unreadableFileWithoutPermission()

@@ -19,6 +19,8 @@ public:
     // rows ahead (see DrawingRows).
     QImage &backingImage();
     const QImage &backingImage() const;
+    // The part of the palette file's picture shown behind the image (none without a palette).
+    const QImage &backgroundPicture() const { return m_picture; }
     bool hasBackingImage() const { return !m_image.isNull(); }
 
     // The backing image's rows for a drawing whose workers write them ahead, on their own
