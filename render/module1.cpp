@@ -1,5 +1,6 @@
 #include "module1.h"
 
+#include "background_picture.h"
 #include "declared_import.h"
 #include "device_context.h"
 #include "scan.h"
@@ -12,11 +13,8 @@
 #include "logic/regular_file.h"
 #include "view/fractalform.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QLoggingCategory>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -49,45 +47,6 @@ DeclaredImport &juliaRowImport()
 
 namespace {
 
-// The largest picture the program decodes is the one Qt's image reader allocates at most (its
-// allocation limit, 128 MB in Qt 6.4): one byte a pixel for a 256-colour bitmap, four for full
-// colour. No palette file larger than that limit and its headers can hold a picture Qt would
-// decode, so a longer file is refused by its size, before it is read.
-qint64 largestPictureBytes() { return qint64(QImageReader::allocationLimit()) << 20; }
-constexpr qint64 kLargestHeadersBytes = 64 << 10;
-
-struct BackgroundPicture {
-    QImage picture;
-    QString problem;   // why there is none, a Swedish sentence
-};
-
-// The palette file as the picture shown behind the image. Only its top-left side × side part can
-// ever be seen, and only that part is kept, cut out before it is turned into full colour; a file
-// whose header declares a picture larger than the program decodes is refused before decoding.
-BackgroundPicture backgroundPicture(const QString &path, int32_t side)
-{
-    const FileRead file = readRegularFile(path, largestPictureBytes() + kLargestHeadersBytes,
-                                          largestPictureBytes() + kLargestHeadersBytes);
-    if (file.problem != FileProblem::None)
-        return {QImage(), fileProblemReason(file.problem)};
-    QBuffer buffer;
-    buffer.setData(file.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
-    const QSize declared = reader.size();
-    const QString notAPicture = QStringLiteral("Filen är ingen bild.");
-    if (!declared.isValid() || declared.isEmpty())
-        return {QImage(), notAPicture};
-    const int bytesPerPixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() > 8 ? 4 : 1;
-    if (qint64(declared.width()) * declared.height() * bytesPerPixel > largestPictureBytes())
-        return {QImage(), QStringLiteral("Bilden i filen är för stor: %1 × %2 bildpunkter.")
-                              .arg(declared.width())
-                              .arg(declared.height())};
-    const QImage whole = reader.read();
-    if (whole.isNull())
-        return {QImage(), notAPicture};
-    return {whole.copy(0, 0, std::min(side, whole.width()), std::min(side, whole.height())), QString()};
-}
 
 int32_t paletteFailure(const QString &reason)
 {
@@ -180,7 +139,7 @@ void scan(const ScanRecipe &recipe)
 
     if (recipe.paletteSteps) {
         // Read again: the file may have changed since its colours were read.
-        const BackgroundPicture background = backgroundPicture(App.PaletteFile, App.ImageSize);
+        const BackgroundPicture background = readBackgroundPicture(App.PaletteFile, App.ImageSize);
         if (background.picture.isNull()) {
             paletteFailure(background.problem);
             endUnfinished();

@@ -1,5 +1,7 @@
 // Any bytes as a palette file, through the real loading path: the colour table into Palette and
-// the whole file as a picture, as a palette drawing loads it.
+// the file's picture as a palette drawing keeps it, never larger than the image. Run with
+// -malloc_limit_mb: a picture decoded or converted beyond what the program decodes is a fault.
+#include "render/background_picture.h"
 #include "render/module1.h"
 #include "core/app_state.h"
 #include "core/platform.h"
@@ -39,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int k = 0; k <= 3; ++k)
         if (App.Palette[0][k] != 0)
             std::abort();
-    const QImage picture(App.PaletteFile, "BMP");
-    if (!picture.isNull() && (picture.width() <= 0 || picture.height() <= 0))
+    const int32_t side = size > 0 ? 100 + data[0] : 100;
+    const BackgroundPicture background = readBackgroundPicture(App.PaletteFile, side);
+    const QImage &picture = background.picture;
+    if (picture.isNull() == background.problem.isEmpty())
+        std::abort();   // a picture, or the reason there is none
+    if (!picture.isNull() && (picture.width() <= 0 || picture.height() <= 0 || picture.width() > side
+                              || picture.height() > side))
         std::abort();
     return 0;
 }

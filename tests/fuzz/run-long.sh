@@ -10,5 +10,5 @@ cd build-fuzz
 for t in palette number rows; do
   mkdir -p "corpus-$t"
   ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.gui.imageio=false ./program/fuzz_$t -max_total_time="$seconds" \
-    -print_final_stats=1 -rss_limit_mb=4096 "corpus-$t" "../tests/fuzz/seeds/$t"
+    -print_final_stats=1 -rss_limit_mb=4096 -malloc_limit_mb=160 "corpus-$t" "../tests/fuzz/seeds/$t"
 done
