@@ -307,7 +307,7 @@ private slots:
         }
         // Reported once, however many rows failed.
         QCOMPARE(warnings.lines().size(), 1);
-        QVERIFY(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: the row function could not count row")));
+        QVERIFY(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: radfunktionen kunde inte räkna rad")));
     }
 
     // The memory the program may still take, from the files the system and its cgroup keep. A
