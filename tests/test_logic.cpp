@@ -290,22 +290,25 @@ private slots:
     {
         const int32_t rows = 40, width = 3;
         CollectedWarnings warnings;
-        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
-            if (r % 7 == 3)
-                return false;
-            if (r % 11 == 5)
-                throw std::bad_alloc();
-            std::fill(counts, counts + width, r);
-            return true;
-        }, 2, 4);
-        for (int32_t r = 0; r < rows; ++r) {
-            const int32_t *counts = pipeline.row(r);
-            QCOMPARE(counts == nullptr, r % 7 == 3 || r % 11 == 5);
-            if (counts)
-                QCOMPARE(counts[0], r);
-            pipeline.release(r);
+        {
+            RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
+                if (r % 7 == 3)
+                    return false;
+                if (r % 11 == 5)
+                    throw std::bad_alloc();
+                std::fill(counts, counts + width, r);
+                return true;
+            }, 2, 4);
+            for (int32_t r = 0; r < rows; ++r) {
+                const int32_t *counts = pipeline.row(r);
+                QCOMPARE(counts == nullptr, r % 7 == 3 || r % 11 == 5);
+                if (counts)
+                    QCOMPARE(counts[0], r);
+                pipeline.release(r);
+            }
         }
-        // Reported once, however many rows failed.
+        // Reported once, however many rows failed; the worker says so after handing the row in,
+        // so the workers are done (the pipeline gone) before the warnings are read.
         QCOMPARE(warnings.lines().size(), 1);
         QVERIFY(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: radfunktionen kunde inte räkna rad")));
     }
