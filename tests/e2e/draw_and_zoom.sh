@@ -29,14 +29,27 @@ echo "window 2 shows the zoomed view"
 
 # Stop: a second click right after the one that starts a 9999 x 9999 drawing of the zoomed view
 # waits while the image is made and reaches the button in the drawing's first yields; the drawing
-# ends after that row, and the visible rows below stay empty.
+# ends after that row, and the visible rows below stay empty. Only rows on the screen can show the
+# stop: on a busy machine the second click may arrive after every visible row is drawn, which proves
+# nothing either way, so that case is tried again in a new window.
 click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
 answer_input 9999
-xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
-sleep 1
-read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 -0.75 0.75) \
-  || fail "no stopped drawing on the screen"
-[ "$drawn" -ge 1 ] && [ "$drawn" -lt "$visible" ] || fail "rows drawn: $drawn of $visible visible"
+for attempt in 1 2 3; do
+  xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
+  sleep 1
+  read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 -0.75 0.75) \
+    || fail "no stopped drawing on the screen"
+  [ "$drawn" -ge 1 ] || fail "rows drawn: $drawn of $visible visible"
+  [ "$drawn" -lt "$visible" ] && break
+  echo "attempt $attempt: every visible row was drawn before the stop arrived"
+  [ "$attempt" -lt 3 ] || fail "rows drawn: $drawn of $visible visible, three times"
+  # The late click stopped the drawing further down; its window goes, so the next one is alone
+  # on the screen.
+  sleep 3
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  xdotool key ctrl+F4
+  sleep 1
+done
 echo "stopped after $drawn rows; $((visible - drawn)) visible rows below stay empty"
 kill -0 "$APP_PID" || fail "the program ended"
 click_in "$main" 150 9
