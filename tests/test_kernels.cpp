@@ -1,7 +1,7 @@
 // The kernel libraries, loaded by name from the program directory as the program loads them.
 // The row kernel is checked on every SIMD target compiled into it that this processor runs.
 #include "kernel/kernel_api.h"
-#include "kernel/escape_row_stats.h"
+#include "kernel/escape_row_variants.h"
 #include "kernel/escape_time.h"
 #include "render/declared_import.h"
 #include "test_main.h"

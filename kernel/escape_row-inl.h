@@ -1,0 +1,586 @@
+// The row kernel's algorithm, included once per SIMD target by Highway (see escape_row.cpp and
+// escape_row_variants.cpp, which instantiate it).
+//
+// A first pass steps blocks of pixels together for a few steps, testing after every step, which
+// settles the many points that escape at once. In the second pass each lane holds one of the
+// remaining pixels and all lanes step together in blocks of steps with no test inside a block
+// (bounded constants keep an escaped orbit outside, see outside()); at a block's end a lane that
+// escaped is stepped through the block again one step at a time to find its exact step, hands in
+// its count and takes the next pixel, so no lane idles on a long point. Two exact tests settle a
+// point that stays inside for ever with the limit as its count, without running on to it: its z
+// came back to the z of the block's start (repeats()), or it is caught in a disk around a point
+// of an attracting cycle of length one or two that every two computed steps map into itself
+// (trapped()). Four vectors are in flight to hide the latency of the dependent multiplies and
+// adds.
+// Every operation is the scalar kernel's, in the same order and without fusing, so each count is
+// bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
+// first step count whose stored squares sum to at least kEscapeBound: exactly what the scalar loop
+// returns with its limit test first. A lane that runs past its limit inside a block changes
+// nothing: its count is the limit whatever it does after.
+// Per-target include guard, as Highway's own -inl.h files have it: the file is read once for
+// every target foreach_target.h compiles.
+#if defined(KVISTRA_KERNEL_ESCAPE_ROW_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef KVISTRA_KERNEL_ESCAPE_ROW_INL_H_
+#undef KVISTRA_KERNEL_ESCAPE_ROW_INL_H_
+#else
+#define KVISTRA_KERNEL_ESCAPE_ROW_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include "kernel/escape_row.h"
+#include "kernel/escape_time.h"
+#include "kernel/escape_row_variants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+HWY_BEFORE_NAMESPACE();
+namespace kvistra {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+namespace row_detail {
+
+constexpr int kGroups = 4;          // vectors in flight
+constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the kernel uses
+constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
+constexpr double kBound = kEscapeBound;
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+constexpr int32_t kFirstSteps = 16;   // the first pass settles every point that escapes within these
+// The second pass steps this many times between two looks at its lanes. 24 is a multiple of the
+// short cycles' lengths 1, 2, 3, 4, 6, 8 and 12, so repeats() meets them at the next block's end.
+constexpr int kBlockSteps = 24;
+constexpr double kBlockBound = 1000.0; // blocks only where |cre| and |cim| are at most this
+constexpr int kCheckEvery = 4;         // a block keeps its lanes' points every this many steps
+constexpr int64_t kTestCost = 6;       // what the stays-inside tests cost a lane at a block's end, in steps
+constexpr int64_t kTrustedBlocks = 4;  // the tests' credit: this many blocks that spare nothing
+constexpr int kMaxPlainBlocks = 16;    // the tests run at least once in this many blocks
+
+struct LaneState {
+    HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
+    HWY_ALIGN double alive[kMaxLanes];   // 1: the lane holds a pixel, 0: it idles on zeros
+    int64_t start[kMaxLanes];   // the step at which the lane took its pixel
+    int32_t pixel[kMaxLanes];   // -1: no pixel
+    int64_t deadline;           // the step at which the earliest lane reaches the limit
+};
+
+// A pixel still running after the first pass, with its state after the steps it took.
+struct Survivor {
+    double x, y, xx, yy, cre;
+    int32_t index;
+    int32_t steps;
+};
+
+// Counts one chunk of at most kChunk columns of a row. Variant says whether the stays-inside
+// tests run (RowVariant::shortcuts) and where the counts of what they settled go
+// (RowVariant::Sink).
+template <class Variant>
+class RowCounter {
+public:
+    RowCounter(const RowJob &job, int32_t *out, typename Variant::Sink sink) : m_job(job), m_out(out), m_sink(sink) {}
+
+    // Gives the lane the next surviving pixel, or nothing: zeros, which stay zeros.
+    void refill(LaneState &s, size_t lane, int64_t step)
+    {
+        if (m_next < m_survivorCount) {
+            const Survivor &p = m_survivors[m_next++];
+            s.x[lane] = p.x;
+            s.y[lane] = p.y;
+            s.xx[lane] = p.xx;
+            s.yy[lane] = p.yy;
+            s.cre[lane] = p.cre;
+            s.alive[lane] = 1.0;
+            s.start[lane] = step - p.steps;
+            s.pixel[lane] = p.index;
+            ++m_live;
+            return;
+        }
+        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = s.alive[lane] = 0.0;
+        s.start[lane] = kNever;
+        s.pixel[lane] = -1;
+    }
+
+    // The first pass: kGroups vectors of pixels step together for at most kFirstSteps steps, which
+    // settles the many points that escape quickly without any lane bookkeeping; the points still
+    // running are kept, with their state, for the second pass.
+    template <class D>
+    void firstPass(D d)
+    {
+        using V = hn::Vec<D>;
+        const size_t lanes = hn::Lanes(d);
+        const int32_t maxSteps = std::min(kFirstSteps, m_job.limit);
+        const V one = hn::Set(d, 1.0), bound = hn::Set(d, kBound);
+        const V width = hn::Set(d, m_job.xMax - m_job.xMin), last = hn::Set(d, double(m_job.N));
+        const V xMin = hn::Set(d, m_job.xMin), rowY = hn::Set(d, m_job.y);
+        const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const V juliaRe = hn::Set(d, m_job.cre);
+        HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes], lyy[kGroups][kMaxLanes],
+            lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes], lcaught[kGroups][kMaxLanes];
+
+        for (int32_t base = 0; base < m_job.count; base += int32_t(kGroups * lanes)) {
+            V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups], n[kGroups];
+            hn::Mask<D> active[kGroups];
+            for (int h = 0; h < kGroups; ++h) {
+                const int32_t first = base + int32_t(h * lanes);
+                // x of column c: the difference first, times c, divided by N, then the minimum added.
+                const V c = hn::Add(hn::Iota(d, 0.0), hn::Set(d, double(m_job.first + first)));
+                const V px = hn::Add(hn::Div(hn::Mul(width, c), last), xMin);
+                x[h] = m_job.julia ? px : hn::Zero(d);
+                y[h] = m_job.julia ? rowY : hn::Zero(d);
+                cre[h] = m_job.julia ? juliaRe : px;
+                xx[h] = hn::Mul(x[h], x[h]);
+                yy[h] = hn::Mul(y[h], y[h]);
+                n[h] = hn::Zero(d);
+                const int32_t valid = std::max(0, std::min(int32_t(lanes), m_job.count - first));
+                // A point already outside takes no step; lanes past the row's end take none either.
+                active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), hn::FirstN(d, size_t(valid)));
+            }
+            const auto anyActive = [&] {
+                return !hn::AllFalse(d, hn::Or(hn::Or(active[0], active[1]), hn::Or(active[2], active[3])));
+            };
+            for (int32_t k = 0; k < maxSteps && anyActive(); ++k) {
+                for (int h = 0; h < kGroups; ++h) {
+                    const V t = hn::Add(hn::Sub(xx[h], yy[h]), cre[h]);
+                    y[h] = hn::Add(hn::Mul(hn::Add(x[h], x[h]), y[h]), cim);
+                    x[h] = t;
+                    xx[h] = hn::Mul(t, t);
+                    yy[h] = hn::Mul(y[h], y[h]);
+                    n[h] = hn::Add(n[h], hn::IfThenElseZero(active[h], one));
+                    active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), active[h]);
+                }
+            }
+            for (int h = 0; h < kGroups; ++h) {
+                const int32_t first = base + int32_t(h * lanes);
+                const int32_t valid = std::max(0, std::min(int32_t(lanes), m_job.count - first));
+                if (valid == 0)
+                    break;
+                if (valid == int32_t(lanes) && hn::AllFalse(d, active[h])) {
+                    // Every point of the block escaped: the step counts are the results.
+                    const hn::Rebind<int32_t, D> di;
+                    hn::StoreU(hn::DemoteTo(di, n[h]), di, m_out + first);
+                    continue;
+                }
+                hn::Store(x[h], d, lx[h]);
+                hn::Store(y[h], d, ly[h]);
+                hn::Store(xx[h], d, lxx[h]);
+                hn::Store(yy[h], d, lyy[h]);
+                hn::Store(cre[h], d, lcre[h]);
+                hn::Store(n[h], d, ln[h]);
+                hn::Store(hn::IfThenElseZero(active[h], one), d, lactive[h]);
+                // Deep inside, a point is often caught near its attracting cycle already: it needs
+                // no second pass.
+                const auto caught = Variant::shortcuts && maxSteps < m_job.limit
+                                        ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
+                                        : hn::FirstN(d, 0);
+                hn::Store(hn::IfThenElseZero(caught, one), d, lcaught[h]);
+                for (int32_t i = 0; i < valid; ++i) {
+                    const int32_t index = first + i;
+                    if (lactive[h][i] == 0.0) {
+                        m_out[index] = int32_t(ln[h][i]);        // escaped after n steps (or at once)
+                    } else if (maxSteps == m_job.limit || lcaught[h][i] != 0.0) {
+                        m_out[index] = m_job.limit;              // still inside at the limit, or for ever
+                        if (maxSteps < m_job.limit)
+                            m_sink.trapped();
+                    } else {
+                        m_survivors[m_survivorCount++] = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
+                        if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
+                            m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
+                    }
+                }
+            }
+        }
+    }
+
+    // The step at which a lane that took its pixel at step earliestStart reaches the limit. The
+    // pixel-less lanes' start is kNever, so they never decide.
+    int64_t deadlineAfter(int64_t earliestStart) const
+    {
+        return earliestStart == kNever ? kNever : earliestStart + m_job.limit;
+    }
+
+    void updateDeadline(LaneState &s, size_t lanes)
+    {
+        int64_t earliest = kNever;
+        for (size_t i = 0; i < lanes; ++i)
+            earliest = std::min(earliest, s.start[i]);
+        s.deadline = deadlineAfter(earliest);
+    }
+
+    // The lanes of one vector, held in registers while they step; live marks the lanes that hold
+    // a pixel (the others hold zeros and are never asked about).
+    template <class D>
+    struct Group {
+        hn::Vec<D> x, y, xx, yy, cre;
+        hn::Mask<D> live;
+    };
+
+    template <class D>
+    static HWY_INLINE Group<D> load(D d, const LaneState &s)
+    {
+        return {hn::Load(d, s.x), hn::Load(d, s.y), hn::Load(d, s.xx), hn::Load(d, s.yy), hn::Load(d, s.cre),
+                hn::Ne(hn::Load(d, s.alive), hn::Zero(d))};
+    }
+
+    // One step of the recurrence for every lane: t = (xx - yy) + cre, y = (2 x) y + cim, x = t.
+    template <class D>
+    static HWY_INLINE void step(Group<D> &g, hn::Vec<D> cim)
+    {
+        const auto t = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
+        g.y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
+        g.x = t;
+        g.xx = hn::Mul(t, t);
+        g.yy = hn::Mul(g.y, g.y);
+    }
+
+    // The points a block passes through, kept every kEvery steps (index 0: the block's start), so
+    // that the step at which a lane escaped can be found again. Storing every step's squares
+    // would take the store unit as long as the arithmetic takes.
+    template <int kSteps>
+    struct Points {
+        static constexpr int kEvery = kSteps % kCheckEvery == 0 ? kCheckEvery : 1;
+        static constexpr int kCount = kSteps / kEvery;
+        HWY_ALIGN double at[kCount + 1][2][kMaxLanes];   // [index][x, y][lane]
+    };
+
+    // The step of the block (0 for its first) at which lane i escaped, or -1 when it did not: the
+    // first kept point outside (see outside(): once outside, the sums stay at or above the bound or
+    // become not a number) bounds it, and the steps from the kept point before it are taken again
+    // one at a time with the plain loop's test. They are the very steps the block took: the same
+    // operations in the same order on the same values.
+    template <int kSteps>
+    HWY_INLINE int escapeStep(const Points<kSteps> &points, size_t i, double cre) const
+    {
+        constexpr int kEvery = Points<kSteps>::kEvery;
+        int c = 1;
+        while (c <= Points<kSteps>::kCount
+               && points.at[c][0][i] * points.at[c][0][i] + points.at[c][1][i] * points.at[c][1][i] < kBound)
+            ++c;
+        if (c > Points<kSteps>::kCount)
+            return -1;
+        const double cim = m_job.julia ? m_job.cim : m_job.y;
+        double x = points.at[c - 1][0][i], y = points.at[c - 1][1][i];
+        double xx = x * x, yy = y * y;
+        for (int k = 0; k < kEvery; ++k) {
+            const double t = (xx - yy) + cre;
+            y = (x + x) * y + cim;
+            x = t;
+            xx = x * x;
+            yy = y * y;
+            if (xx + yy >= kBound)
+                return (c - 1) * kEvery + k;
+        }
+        return -1;   // not a number from the start: it never escapes
+    }
+
+    // Hands in the count of one lane if it is done (see settleGroup()) and gives it the next pixel.
+    template <int kSteps>
+    HWY_INLINE void settleLane(LaneState &s, size_t i, int64_t steps, const Points<kSteps> &points, bool outside,
+                               bool repeated, bool trappedNow)
+    {
+        const int64_t age = steps - s.start[i];
+        int64_t count = -1;
+        if (outside) {
+            const int escapedAt = escapeStep<kSteps>(points, i, s.cre[i]);
+            if (escapedAt >= 0)
+                count = std::min<int64_t>(age - kSteps + 1 + escapedAt, m_job.limit);
+        }
+        if (count < 0 && (repeated || trappedNow || age >= m_job.limit)) {
+            count = m_job.limit;
+            if (age < m_job.limit) {
+                repeated ? m_sink.repeated() : m_sink.trapped();
+                m_saved += m_job.limit - age;
+            }
+        }
+        if (count < 0)
+            return;   // a sum that is not a number never escapes: the lane runs on
+        m_out[s.pixel[i]] = int32_t(count);
+        --m_live;
+        refill(s, i, steps);
+    }
+
+    // The slow path, taken at the end of a block when a lane of the group is done: hands in the
+    // counts of lanes that escaped in the block, are known to stay inside for ever (see
+    // repeats() and trapped()), or reached the limit, and gives them the next pixels. The step at
+    // which a lane found outside escaped is the first of the block whose squares (kept by the
+    // block, see secondPass()) sum to at least the bound: the very sums the plain loop tests. A lane that stays inside counts the limit: the answer the plain loop reaches by
+    // running on to it. The group travels by value so that the hot loop keeps it in registers.
+    template <int kSteps, class D>
+    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const Points<kSteps> &points, int64_t steps,
+                                      hn::Mask<D> outside, hn::Mask<D> repeated, hn::Mask<D> trappedNow)
+    {
+        const size_t lanes = hn::Lanes(d);
+        hn::Store(g.x, d, s.x);
+        hn::Store(g.y, d, s.y);
+        hn::Store(g.xx, d, s.xx);
+        hn::Store(g.yy, d, s.yy);
+        uint8_t outsideBits[8] = {}, repeatedBits[8] = {}, trappedBits[8] = {};
+        hn::StoreMaskBits(d, outside, outsideBits);
+        hn::StoreMaskBits(d, repeated, repeatedBits);
+        hn::StoreMaskBits(d, trappedNow, trappedBits);
+        const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
+        // The earliest start, taken lane by lane as the lanes are settled: read back as a vector,
+        // the starts just written would wait for the stores.
+        int64_t earliest = kNever;
+        for (size_t i = 0; i < lanes; ++i) {
+            if (s.pixel[i] >= 0)
+                settleLane<kSteps>(s, i, steps, points, bit(outsideBits, i), bit(repeatedBits, i), bit(trappedBits, i));
+            earliest = std::min(earliest, s.start[i]);
+        }
+        s.deadline = deadlineAfter(earliest);
+        return load(d, s);
+    }
+
+    // Outside after a block: the stored squares sum to at least the bound, or the sum is not a
+    // number. In a bounded row (|cre|, |cim| <= kBlockBound, see run()) an orbit that has
+    // escaped stays outside: from finite squares summing to at least kEscapeBound, the next
+    // computed z has |z'| >= |z|^2 (1 - 2^-50) - |c| > |z|, as |c| <= 1415 is far below |z|^2, so
+    // the sum keeps growing until a square overflows to infinity, and from there on every sum is
+    // infinite or not a number (inf - inf, inf * 0), and a sum that is not a number stays one. A
+    // point with finite values that has not escaped has finite values after its next step too. So
+    // for a lane that had not escaped at the block's start, outside() at its end is true exactly
+    // when the point escaped at one of the block's steps. (A lane that starts as not a number is
+    // outside at every block's end, is found in none of the stored sums and runs on to the limit,
+    // as in the plain loop.)
+    template <class D>
+    static HWY_INLINE hn::Mask<D> outside(const Group<D> &g, hn::Vec<D> bound)
+    {
+        return hn::Not(hn::Lt(hn::Add(g.xx, g.yy), bound));
+    }
+
+    // Back at the z of the block's start: the orbit repeats for ever without escaping (z
+    // determines its squares, the constant is the lane's own, and no step of the block escaped).
+    // Zeros of either sign compare equal; their sign never reaches a square or the escape test.
+    template <class D, int kSteps>
+    static HWY_INLINE hn::Mask<D> repeats(D d, const Group<D> &g, const Points<kSteps> &points)
+    {
+        return hn::And(hn::Eq(g.x, hn::Load(d, points.at[0][0])), hn::Eq(g.y, hn::Load(d, points.at[0][1])));
+    }
+
+    // Caught for good near an attracting cycle of length one or two. Let g = f o f, f(z) = z^2 + c,
+    // p the lane's z, q1 = f(p), and D the disk of radius r around p. For w in D:
+    // g(w) - g(p) = (w - p)(w + p)(f(w) + f(p)), so |g(w) - g(p)| <= L r with
+    // L = (2|p| + r)(2|q1| + r(2|p| + r)). If L < 1 and |g(p) - p| + delta <= (1 - L) r, where delta
+    // bounds the rounding of two computed steps there (|z| < 2 and |c| <= 2 keep it a few units in
+    // the last place; 1e-13 is taken), every second computed step stays in D, the steps between
+    // stay below |z| = 2, and the point never escapes. |g(p) - p| is bounded by the computed two
+    // steps q2: |q2 - p| + delta. Every quantity that decides is rounded towards safety; r itself is
+    // just a good guess. A cheap first look without square roots passes every lane the test can
+    // pass; when it passes none, the rest is skipped. It only ever narrows the test.
+    template <class D>
+    static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
+    {
+        const auto q1x = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
+        const auto q1y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
+        const auto q1xx = hn::Mul(q1x, q1x), q1yy = hn::Mul(q1y, q1y);
+        const auto q2x = hn::Add(hn::Sub(q1xx, q1yy), g.cre);
+        const auto q2y = hn::Add(hn::Mul(hn::Add(q1x, q1x), q1y), cim);
+        const auto dx = hn::Sub(q2x, g.x), dy = hn::Sub(q2y, g.y);
+        // The first look, without square roots: the gap must be below r <= 0.1 and below
+        // r <= (1 - 4|p||q1|) / (2 slope) <= (1 - m) / (2 slope) with m = 16 |p|^2 |q1|^2, and
+        // slope >= 2 |q1|, slope >= 4 |p|^2. It only spares the full test lanes that would fail it.
+        const auto gap2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+        const auto p2 = hn::Add(g.xx, g.yy), q2 = hn::Add(q1xx, q1yy);
+        const auto room = hn::Sub(hn::Set(d, 1.0), hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, q2)));
+        const auto slope2 = hn::Max(hn::Mul(hn::Set(d, 4.0), q2), hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, p2)));
+        const auto near = hn::And(hn::And(g.live, hn::Gt(room, hn::Zero(d))),
+                                  hn::And(hn::Le(gap2, hn::Set(d, 0.01)),
+                                          hn::Le(hn::Mul(hn::Mul(hn::Set(d, 4.0), gap2), slope2), hn::Mul(room, room))));
+        if (hn::AllFalse(d, near))
+            return near;
+        const auto up = hn::Set(d, 1.0 + 1e-9);
+        const auto one = hn::Set(d, 1.0), two = hn::Set(d, 2.0);
+        // |p| and |q1|, each rounded up by a margin.
+        const auto pAbs = hn::Mul(hn::Sqrt(hn::Add(g.xx, g.yy)), up);
+        const auto q1Abs = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
+        const auto gap = hn::Mul(hn::Add(hn::Sqrt(gap2), hn::Set(d, 2e-13)), up);
+        const auto slope = hn::Add(hn::Mul(two, q1Abs), hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, pAbs)));
+        const auto r = hn::Min(hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, q1Abs))), hn::Mul(two, slope)),
+                               hn::Set(d, 0.1));
+        const auto a = hn::Add(hn::Mul(two, pAbs), r);
+        const auto lipschitz = hn::Mul(hn::Mul(a, hn::Add(hn::Mul(two, q1Abs), hn::Mul(r, a))), up);
+        const auto limits = hn::Set(d, 1.5);
+        const auto bounded = hn::And(hn::And(hn::Le(pAbs, limits), hn::Le(q1Abs, limits)),
+                                     hn::And(hn::Gt(r, hn::Zero(d)), hn::Le(r, hn::Set(d, 0.1))));
+        const auto smallC = hn::And(hn::Le(hn::Abs(g.cre), two), hn::Le(hn::Abs(cim), two));
+        const auto contracts = hn::And(hn::Lt(lipschitz, one), hn::Le(gap, hn::Mul(r, hn::Sub(one, lipschitz))));
+        return hn::And(near, hn::And(hn::And(bounded, smallC), contracts));
+    }
+
+    // The lanes of the second pass between two runs of blocks.
+    template <int kSteps, class D>
+    struct Lanes {
+        LaneState state[kGroups];
+        Group<D> group[kGroups];
+        int64_t steps = 0;
+        Points<kSteps> points[kGroups];
+    };
+
+    // Runs at most maxBlocks blocks of the second pass, or until every pixel is counted. In a
+    // block every lane steps kSteps times with no test at all, only storing each step's squares
+    // (stores do not compete with the arithmetic); then outside(), the limit and, with kTests, the
+    // stays-inside tests are looked at once. Without kTests the block start is not kept and the
+    // trap test's arithmetic is left out: the plain loop, for rows where the tests do not pay.
+    template <bool kTests, int kSteps, class D>
+    void runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
+    {
+        static_assert(kGroups == 4, "the loop below holds four groups");
+        LaneState *state = lanes.state;
+        auto g0 = lanes.group[0], g1 = lanes.group[1], g2 = lanes.group[2], g3 = lanes.group[3];
+        auto &points = lanes.points;
+        constexpr int kEvery = Points<kSteps>::kEvery;
+        int64_t steps = lanes.steps;
+        const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const auto bound = hn::Set(d, kBound);
+        const auto nextDeadline = [&] {
+            return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
+        };
+        int64_t deadline = nextDeadline();
+        for (int block = 0; block < maxBlocks && m_live > 0; ++block) {
+            const auto keep = [&](int c) {
+                hn::Store(g0.x, d, points[0].at[c][0]);
+                hn::Store(g0.y, d, points[0].at[c][1]);
+                hn::Store(g1.x, d, points[1].at[c][0]);
+                hn::Store(g1.y, d, points[1].at[c][1]);
+                hn::Store(g2.x, d, points[2].at[c][0]);
+                hn::Store(g2.y, d, points[2].at[c][1]);
+                hn::Store(g3.x, d, points[3].at[c][0]);
+                hn::Store(g3.y, d, points[3].at[c][1]);
+            };
+            keep(0);
+            for (int c = 1; c <= Points<kSteps>::kCount; ++c) {
+                for (int k = 0; k < kEvery; ++k) {
+                    step(g0, cim);
+                    step(g1, cim);
+                    step(g2, cim);
+                    step(g3, cim);
+                }
+                keep(c);
+            }
+            steps += kSteps;
+            const auto o0 = outside(g0, bound), o1 = outside(g1, bound), o2 = outside(g2, bound), o3 = outside(g3, bound);
+            const auto none = hn::FirstN(d, 0);
+            const auto r0 = kTests ? repeats(d, g0, points[0]) : none, r1 = kTests ? repeats(d, g1, points[1]) : none,
+                       r2 = kTests ? repeats(d, g2, points[2]) : none, r3 = kTests ? repeats(d, g3, points[3]) : none;
+            const auto t0 = kTests ? trapped(d, g0, cim) : none, t1 = kTests ? trapped(d, g1, cim) : none,
+                       t2 = kTests ? trapped(d, g2, cim) : none, t3 = kTests ? trapped(d, g3, cim) : none;
+            const auto d0 = hn::And(g0.live, hn::Or(o0, hn::Or(r0, t0)));
+            const auto d1 = hn::And(g1.live, hn::Or(o1, hn::Or(r1, t1)));
+            const auto d2 = hn::And(g2.live, hn::Or(o2, hn::Or(r2, t2)));
+            const auto d3 = hn::And(g3.live, hn::Or(o3, hn::Or(r3, t3)));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(d0, d1), hn::Or(d2, d3))) || steps >= deadline)) {
+                if (!hn::AllFalse(d, d0) || steps >= state[0].deadline)
+                    g0 = settleGroup(d, g0, state[0], points[0], steps, o0, r0, t0);
+                if (!hn::AllFalse(d, d1) || steps >= state[1].deadline)
+                    g1 = settleGroup(d, g1, state[1], points[1], steps, o1, r1, t1);
+                if (!hn::AllFalse(d, d2) || steps >= state[2].deadline)
+                    g2 = settleGroup(d, g2, state[2], points[2], steps, o2, r2, t2);
+                if (!hn::AllFalse(d, d3) || steps >= state[3].deadline)
+                    g3 = settleGroup(d, g3, state[3], points[3], steps, o3, r3, t3);
+                deadline = nextDeadline();
+            }
+        }
+        lanes.group[0] = g0;
+        lanes.group[1] = g1;
+        lanes.group[2] = g2;
+        lanes.group[3] = g3;
+        lanes.steps = steps;
+    }
+
+    // The second pass, in blocks of kSteps steps. The stays-inside tests cost every lane about
+    // kTestCost steps a block; they run at every block's end while the steps they spare pay for
+    // them. Once they stop paying, blocks run without them, and a single block with them (a
+    // probe) comes after 1, 2, 4 ... up to kMaxPlainBlocks plain blocks; a probe that pays turns
+    // them on again. Leaving the tests out only lets a point that stays inside run on: its count
+    // is the limit either way, so no count depends on which blocks test.
+    template <int kSteps, class D>
+    void secondPass(D d)
+    {
+        const size_t lanes = hn::Lanes(d);
+        Lanes<kSteps, D> all;
+        for (int h = 0; h < kGroups; ++h) {
+            LaneState &s = all.state[h];
+            for (size_t i = 0; i < lanes; ++i)
+                refill(s, i, 0);
+            updateDeadline(s, lanes);
+            all.group[h] = load(d, s);
+        }
+        if (!Variant::shortcuts) {
+            runBlocks<false>(d, all, std::numeric_limits<int>::max());
+            return;
+        }
+        const int64_t testCost = kTestCost * int64_t(kGroups * lanes);
+        const int64_t maxCredit = kTrustedBlocks * testCost;
+        int64_t credit = maxCredit;
+        int plainBlocks = 1;
+        while (m_live > 0) {
+            const int64_t savedBefore = m_saved;
+            runBlocks<true>(d, all, 1);
+            const int64_t gain = m_saved - savedBefore - testCost;
+            credit = credit >= 0 ? std::min(maxCredit, credit + gain) : std::min(maxCredit, gain);
+            if (credit >= 0) {
+                plainBlocks = 1;
+                continue;
+            }
+            runBlocks<false>(d, all, plainBlocks);
+            plainBlocks = std::min(2 * plainBlocks, kMaxPlainBlocks);
+        }
+    }
+
+    void run()
+    {
+        if (m_job.count <= 0)
+            return;
+        if (m_job.limit <= 0) {
+            std::fill(m_out, m_out + m_job.count, 0);
+            return;
+        }
+        // At most kMaxLanes lanes, however wide the target's vectors: the lane buffers hold no more.
+        const hn::CappedTag<double, kMaxLanes> d;
+        firstPass(d);
+        if (m_survivorCount == 0)
+            return;
+        // Blocks need the constants bounded (see outside()); a row with a larger or not-a-number
+        // constant, far outside the set, tests after every step.
+        const double cim = m_job.julia ? m_job.cim : m_job.y;
+        const bool bounded = std::fabs(cim) <= kBlockBound && m_largestCre <= kBlockBound;
+        if (bounded)
+            secondPass<kBlockSteps>(d);
+        else
+            secondPass<1>(d);
+    }
+
+private:
+    const RowJob &m_job;
+    int32_t *m_out;
+    Survivor m_survivors[kChunk];   // the pixels still running after the first pass
+    size_t m_survivorCount = 0;
+    size_t m_next = 0;
+    int64_t m_live = 0;
+    int64_t m_saved = 0;          // steps the stays-inside tests spared the second pass
+    double m_largestCre = 0.0;   // the survivors' largest |cre|, or not a number
+    typename Variant::Sink m_sink;
+};
+
+} // namespace row_detail
+
+// Counts a row chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's
+// count depends on its own column only, so the chunks change nothing.
+template <class Variant>
+void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink)
+{
+    for (int32_t done = 0; done < job.count; done += row_detail::kChunk) {
+        RowJob part = job;
+        part.first = job.first + done;
+        part.count = std::min(row_detail::kChunk, job.count - done);
+        row_detail::RowCounter<Variant>(part, out + done, sink).run();
+    }
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace kvistra
+HWY_AFTER_NAMESPACE();
+
+#endif  // KVISTRA_KERNEL_ESCAPE_ROW_INL_H_
