@@ -245,48 +245,51 @@ public:
         HWY_ALIGN double at[kCount + 1][2][kMaxLanes];   // [index][x, y][lane]
     };
 
-    // The step of the block (0 for its first) at which lane i escaped, or -1 when it did not: the
-    // first kept point outside (see outside(): once outside, the sums stay at or above the bound or
-    // become not a number) bounds it, and the steps from the kept point before it are taken again
-    // one at a time with the plain loop's test. They are the very steps the block took: the same
-    // operations in the same order on the same values.
-    template <int kSteps>
-    HWY_INLINE int escapeStep(const Points<kSteps> &points, size_t i, double cre) const
+    // The step of the block (0 for its first) at which each lane escaped, or -1 where it did not,
+    // for every lane at once. The first kept point outside bounds it (see outside(): once outside,
+    // the sums stay at or above the bound or become not a number, so the kept points inside come
+    // first), and the steps from the kept point before it are taken again with the plain loop's
+    // test after each. They are the very steps the block took: the same operations in the same
+    // order on the same values. A lane that is not a number from the start never escapes.
+    template <int kSteps, class D>
+    HWY_INLINE hn::Vec<D> escapeSteps(D d, const Group<D> &g, const Points<kSteps> &points) const
     {
-        constexpr int kEvery = Points<kSteps>::kEvery;
-        int c = 1;
-        while (c <= Points<kSteps>::kCount
-               && points.at[c][0][i] * points.at[c][0][i] + points.at[c][1][i] * points.at[c][1][i] < kBound)
-            ++c;
-        if (c > Points<kSteps>::kCount)
-            return -1;
-        const double cim = m_job.julia ? m_job.cim : m_job.y;
-        double x = points.at[c - 1][0][i], y = points.at[c - 1][1][i];
-        double xx = x * x, yy = y * y;
-        for (int k = 0; k < kEvery; ++k) {
-            const double t = (xx - yy) + cre;
-            y = (x + x) * y + cim;
-            x = t;
-            xx = x * x;
-            yy = y * y;
-            if (xx + yy >= kBound)
-                return (c - 1) * kEvery + k;
+        constexpr int kEvery = Points<kSteps>::kEvery, kCount = Points<kSteps>::kCount;
+        const auto bound = hn::Set(d, kBound), one = hn::Set(d, 1.0);
+        auto inside = hn::Zero(d);   // the kept points (after the start) still inside
+        for (int c = 1; c <= kCount; ++c) {
+            const auto x = hn::Load(d, points.at[c][0]), y = hn::Load(d, points.at[c][1]);
+            inside = hn::Add(inside, hn::IfThenElseZero(hn::Lt(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), bound), one));
         }
-        return -1;   // not a number from the start: it never escapes
+        Group<D> from{hn::Load(d, points.at[0][0]), hn::Load(d, points.at[0][1]), hn::Zero(d), hn::Zero(d), g.cre, g.live};
+        for (int c = 1; c < kCount; ++c) {
+            const auto later = hn::Ge(inside, hn::Set(d, double(c)));
+            from.x = hn::IfThenElse(later, hn::Load(d, points.at[c][0]), from.x);
+            from.y = hn::IfThenElse(later, hn::Load(d, points.at[c][1]), from.y);
+        }
+        from.xx = hn::Mul(from.x, from.x);
+        from.yy = hn::Mul(from.y, from.y);
+        const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
+        const auto base = hn::Mul(inside, hn::Set(d, double(kEvery)));
+        auto at = hn::Set(d, -1.0);
+        auto found = hn::FirstN(d, 0);
+        for (int k = 0; k < kEvery; ++k) {
+            step(from, cim);
+            const auto now = hn::AndNot(found, hn::Ge(hn::Add(from.xx, from.yy), bound));
+            at = hn::IfThenElse(now, hn::Add(base, hn::Set(d, double(k))), at);
+            found = hn::Or(found, now);
+        }
+        return at;
     }
 
     // Hands in the count of one lane if it is done (see settleGroup()) and gives it the next pixel.
-    template <int kSteps>
-    HWY_INLINE void settleLane(LaneState &s, size_t i, int64_t steps, const Points<kSteps> &points, bool outside,
-                               bool repeated, bool trappedNow)
+    HWY_INLINE void settleLane(LaneState &s, size_t i, int64_t steps, int blockSteps, int escapedAt, bool repeated,
+                               bool trappedNow)
     {
         const int64_t age = steps - s.start[i];
         int64_t count = -1;
-        if (outside) {
-            const int escapedAt = escapeStep<kSteps>(points, i, s.cre[i]);
-            if (escapedAt >= 0)
-                count = std::min<int64_t>(age - kSteps + 1 + escapedAt, m_job.limit);
-        }
+        if (escapedAt >= 0)
+            count = std::min<int64_t>(age - blockSteps + 1 + escapedAt, m_job.limit);
         if (count < 0 && (repeated || trappedNow || age >= m_job.limit)) {
             count = m_job.limit;
             if (age < m_job.limit) {
@@ -316,8 +319,9 @@ public:
         hn::Store(g.y, d, s.y);
         hn::Store(g.xx, d, s.xx);
         hn::Store(g.yy, d, s.yy);
-        uint8_t outsideBits[8] = {}, repeatedBits[8] = {}, trappedBits[8] = {};
-        hn::StoreMaskBits(d, outside, outsideBits);
+        HWY_ALIGN double escapedAt[kMaxLanes];
+        hn::Store(hn::AllFalse(d, hn::And(g.live, outside)) ? hn::Set(d, -1.0) : escapeSteps(d, g, points), d, escapedAt);
+        uint8_t repeatedBits[8] = {}, trappedBits[8] = {};
         hn::StoreMaskBits(d, repeated, repeatedBits);
         hn::StoreMaskBits(d, trappedNow, trappedBits);
         const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
@@ -326,7 +330,7 @@ public:
         int64_t earliest = kNever;
         for (size_t i = 0; i < lanes; ++i) {
             if (s.pixel[i] >= 0)
-                settleLane<kSteps>(s, i, steps, points, bit(outsideBits, i), bit(repeatedBits, i), bit(trappedBits, i));
+                settleLane(s, i, steps, kSteps, int(escapedAt[i]), bit(repeatedBits, i), bit(trappedBits, i));
             earliest = std::min(earliest, s.start[i]);
         }
         s.deadline = deadlineAfter(earliest);
@@ -367,8 +371,10 @@ public:
     // the last place; 1e-13 is taken), every second computed step stays in D, the steps between
     // stay below |z| = 2, and the point never escapes. |g(p) - p| is bounded by the computed two
     // steps q2: |q2 - p| + delta. Every quantity that decides is rounded towards safety; r itself is
-    // just a good guess. A cheap first look without square roots passes every lane the test can
-    // pass; when it passes none, the rest is skipped. It only ever narrows the test.
+    // only a guess, and any r > 0 that passes is sound. The guess: L grows from 4|p||q1| with slope
+    // about 2|q1| + 4|p|^2 as r grows, and r = (1 - 4|p||q1|) / (2 slope), at most 0.1, comes close
+    // to the largest gap the test can let through. A cheap first look without square roots spares
+    // the full test when no lane can pass it; a lane it lets through is still tested in full.
     template <class D>
     static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
     {
@@ -426,6 +432,7 @@ public:
     template <bool kTests, int kSteps, class D>
     void runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
     {
+        int64_t blocks = 0;
         static_assert(kGroups == 4, "the loop below holds four groups");
         LaneState *state = lanes.state;
         auto g0 = lanes.group[0], g1 = lanes.group[1], g2 = lanes.group[2], g3 = lanes.group[3];
@@ -438,7 +445,7 @@ public:
             return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
         };
         int64_t deadline = nextDeadline();
-        for (int block = 0; block < maxBlocks && m_live > 0; ++block) {
+        for (; blocks < maxBlocks && m_live > 0; ++blocks) {
             const auto keep = [&](int c) {
                 hn::Store(g0.x, d, points[0].at[c][0]);
                 hn::Store(g0.y, d, points[0].at[c][1]);
@@ -487,6 +494,7 @@ public:
         lanes.group[2] = g2;
         lanes.group[3] = g3;
         lanes.steps = steps;
+        m_sink.blocks(kTests, blocks);
     }
 
     // The second pass, in blocks of kSteps steps. The stays-inside tests cost every lane about

@@ -10,8 +10,10 @@
 namespace kvistra {
 
 struct RowStats {
-    int64_t repeated = 0;   // z came back to an earlier z
-    int64_t trapped = 0;    // caught near an attracting cycle of length one or two
+    int64_t repeated = 0;       // z came back to an earlier z
+    int64_t trapped = 0;        // caught near an attracting cycle of length one or two
+    int64_t testedBlocks = 0;   // blocks of steps that ended with the stays-inside tests
+    int64_t plainBlocks = 0;    // blocks that ended without them
 };
 
 // countRow(), counting into stats as well.
@@ -25,11 +27,13 @@ void countRowWithoutShortcuts(const RowJob &job, int32_t *out) noexcept;
 struct NoCounts {
     void repeated() {}
     void trapped() {}
+    void blocks(bool, int64_t) {}
 };
 struct StatsCounts {
     RowStats *stats;
     void repeated() { ++stats->repeated; }
     void trapped() { ++stats->trapped; }
+    void blocks(bool tested, int64_t n) { (tested ? stats->testedBlocks : stats->plainBlocks) += n; }
 };
 template <bool kShortcuts, class SinkT>
 struct RowVariant {

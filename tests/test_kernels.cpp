@@ -183,6 +183,14 @@ private slots:
             QTest::addRow("%s: Julia NaN start", name) << qint64(target) << true << nan << 1.0 << -1.0 << 1.0 << 20 << 300 << -0.12 << 0.75;
             // A row wider than the kernel's chunk of columns.
             QTest::addRow("%s: wide row", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 2600 << 256 << 0.0 << 0.0;
+            // Rows whose blocks switch between ending with the stays-inside tests and without them,
+            // chunk after chunk; Julia sets of constants at and near parabolic points, where points
+            // inside creep towards their cycle and the trap test is at the edge of passing.
+            QTest::addRow("%s: seahorse, wide row", name) << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 2600 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia at the cusp 0.25", name) << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 70 << 3000 << 0.25 << 0.0;
+            QTest::addRow("%s: Julia at the period-2 root", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.0;
+            QTest::addRow("%s: Julia near the period-2 root", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.01;
+            QTest::addRow("%s: Julia at the period-3 root", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 70 << 3000 << -0.125 << 0.649519;
         }
     }
     void rowExportsEqualPerPoint()
@@ -212,12 +220,40 @@ private slots:
                     QCOMPARE(zodireRow(xMin, xMax, N, y, first, count, limit, row.data() + first), 0);
             }
             QCOMPARE(row[size], -7);   // nothing written past the row
+            // The kernel with no stays-inside test at all: the plain blocks alone.
+            std::vector<int32_t> plain(size);
+            kvistra::countRowWithoutShortcuts({.xMin = xMin, .xMax = xMax, .N = N, .first = 0, .count = size, .y = y,
+                                               .julia = isJulia, .cre = re, .cim = im, .limit = limit},
+                                              plain.data());
             for (int c = 0; c < size; ++c) {
                 const double x = (xMax - xMin) * c / N + xMin;
                 const int expected = isJulia ? julia(x, y, re, im, limit) : zodire(x, y, limit);
-                if (row[c] != expected)
-                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3, per point %4").arg(r).arg(c).arg(row[c]).arg(expected)));
+                if (row[c] != expected || plain[c] != expected)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3, without the tests %4, per point %5")
+                                         .arg(r).arg(c).arg(row[c]).arg(plain[c]).arg(expected)));
             }
+        }
+    }
+
+    // In one row the blocks switch between ending with the stays-inside tests, where they settle
+    // points, and without them, where they do not; every count stays the per-point one.
+    void testsSwitchWithinARow()
+    {
+        const int32_t count = 2600, limit = 2000;
+        const double xMin = -0.80, xMax = -0.70, y = 0.1;
+        for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            const OnlyTarget only(target);
+            kvistra::RowStats stats;
+            std::vector<int32_t> row(count);
+            kvistra::countRowWithStats({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
+                                        .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit},
+                                       row.data(), stats);
+            QVERIFY2(stats.testedBlocks > 0 && stats.plainBlocks > 0 && stats.trapped > 0,
+                     qPrintable(QStringLiteral("%1: %2 blocks with the tests, %3 without, %4 trapped")
+                                    .arg(hwy::TargetName(target)).arg(stats.testedBlocks).arg(stats.plainBlocks).arg(stats.trapped)));
+            for (int32_t c = 0; c < count; ++c)
+                if (row[c] != zodire((xMax - xMin) * c / (count - 1) + xMin, y, limit))
+                    QFAIL(qPrintable(QStringLiteral("%1: column %2").arg(hwy::TargetName(target)).arg(c)));
         }
     }
 
