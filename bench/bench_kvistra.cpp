@@ -1,7 +1,8 @@
 // Speed of the drawing, the row kernel on worker threads against the plain per-point path, side
 // by side in one run on the same images: the kernel alone and whole drawings through the real
-// renderer into a view window (row commit, refresh and yield included), for three views at two
-// sizes. The protocol's share is what a drawing costs beyond counting its rows:
+// renderer into a view window (row commit, refresh and yield included), for five views at two
+// sizes. Beside them, the same kernel with its stays-inside tests switched off: the tests must
+// never cost more than they spare. The protocol's share is what a drawing costs beyond counting its rows:
 // (drawing - kernel) / drawing, for each drawing against the kernel counting the same image just
 // before it, the median over the drawings; beside it, the share of the drawing
 // the interface thread spends in the yields after the rows (timed through the platform layer's
@@ -13,6 +14,7 @@
 #include "core/platform.h"
 #include "dialog/form1.h"
 #include "dialog/threed.h"
+#include "kernel/escape_row_variants.h"
 #include "kernel/kernel_api.h"
 #include "logic/row_pipeline.h"
 #include "render/declared_import.h"
@@ -39,11 +41,19 @@ namespace {
 struct View {
     const char *name;
     double xMin, xMax, yMin, yMax;
+    bool julia = false;
+    double cre = 0, cim = 0;   // the Julia constant
 };
+constexpr double kDeepWidth = 3.0 / 262144;   // six zooms by 8 from the start view's width 3
 const View kViews[] = {
     {"default", -2.5, 0.5, -1.5, 1.5},
     {"interior", -0.55, 0.15, -0.35, 0.35},   // almost every point stays inside: 256 steps each
     {"seahorse", -0.80, -0.70, 0.05, 0.15},   // the valley's spirals: long orbits that escape late
+    // Deep into a spiral: most points take 150 steps or more, a third more than 256, none inside.
+    {"deep", -0.7436439 - kDeepWidth / 2, -0.7436439 + kDeepWidth / 2, 0.1318259 - kDeepWidth / 2,
+     0.1318259 + kDeepWidth / 2},
+    // The dialog's Julia set, in the square the program draws it in at first.
+    {"julia", -1.5 + 0.74543, 1.5 + 0.74543, -1.5 - 0.11301, 1.5 - 0.11301, true, -0.74543, 0.11301},
 };
 constexpr int kSizes[] = {1000, 4000};
 bool onDisplay = false;   // windows shown on a real X server
@@ -90,13 +100,23 @@ private:
     std::function<QString(const QString &, const QString &)> m_saved;
 };
 
-TPWZodireFn perPoint()
+// One image row through the libraries' row export, or through the kernel with its stays-inside
+// tests switched off.
+enum class Kernel { Shipped, WithoutShortcuts };
+void countRow(const View &v, int size, int r, int32_t *counts, Kernel kernel = Kernel::Shipped)
 {
-    return reinterpret_cast<TPWZodireFn>(zodireImport().address());
-}
-TPWZodireRowFn rowExport()
-{
-    return reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
+    const double y = (v.yMax - v.yMin) * r / (size - 1) + v.yMin;
+    if (kernel == Kernel::WithoutShortcuts) {
+        kvistra::countRowWithoutShortcuts({.xMin = v.xMin, .xMax = v.xMax, .N = size - 1, .first = 0, .count = size, .y = y,
+                                           .julia = v.julia, .cre = v.cre, .cim = v.cim, .limit = 256},
+                                          counts);
+    } else if (v.julia) {
+        static const auto julia = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
+        julia(v.xMin, v.xMax, size - 1, y, v.cre, v.cim, 0, size, 256, counts);
+    } else {
+        static const auto zodire = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
+        zodire(v.xMin, v.xMax, size - 1, y, 0, size, 256, counts);
+    }
 }
 
 // The total number of steps an image takes: what "iterations per second" counts.
@@ -107,7 +127,7 @@ int64_t totalSteps(const View &v, int size)
     if (total == 0) {
         std::vector<int32_t> row(static_cast<size_t>(size));
         for (int r = 0; r < size; ++r) {
-            rowExport()(v.xMin, v.xMax, size - 1, (v.yMax - v.yMin) * r / (size - 1) + v.yMin, 0, size, 256, row.data());
+            countRow(v, size, r, row.data());
             for (int32_t n : row)
                 total += n;
         }
@@ -118,14 +138,17 @@ int64_t totalSteps(const View &v, int size)
 void kernelPerPoint(benchmark::State &state, const View *v)
 {
     const int size = int(state.range(0));
-    const TPWZodireFn count = perPoint();
+    const auto zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
+    const auto julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
     const int N = size - 1;
     for (auto _ : state) {
         int64_t sum = 0;
         for (int r = 0; r < size; ++r) {
             const double y = (v->yMax - v->yMin) * r / N + v->yMin;
-            for (int c = 0; c < size; ++c)
-                sum += count((v->xMax - v->xMin) * c / N + v->xMin, y, 256);
+            for (int c = 0; c < size; ++c) {
+                const double x = (v->xMax - v->xMin) * c / N + v->xMin;
+                sum += v->julia ? julia(x, y, v->cre, v->cim, 256) : zodire(x, y, 256);
+            }
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -134,12 +157,12 @@ void kernelPerPoint(benchmark::State &state, const View *v)
 
 // Counts every row of an image through the row pipeline's workers, as a drawing does, and
 // nothing else; returns a checksum.
-int64_t countRowsAhead(const View &v, int size)
+int64_t countRowsAhead(const View &v, int size, Kernel kernel = Kernel::Shipped)
 {
-    const TPWZodireRowFn rowExportFn = rowExport();
     const int threads = RowPipeline::defaultThreads();
     RowPipeline pipeline(size, size, [&](int32_t r, int32_t *counts) {
-        return 0 == rowExportFn(v.xMin, v.xMax, size - 1, (v.yMax - v.yMin) * r / (size - 1) + v.yMin, 0, size, 256, counts);
+        countRow(v, size, r, counts, kernel);
+        return true;
     }, threads, RowPipeline::windowFor(size, threads));
     int64_t sum = 0;
     for (int r = 0; r < size; ++r) {
@@ -149,11 +172,11 @@ int64_t countRowsAhead(const View &v, int size)
     return sum;
 }
 
-void kernelRowsAhead(benchmark::State &state, const View *v)
+void kernelRowsAhead(benchmark::State &state, const View *v, Kernel kernel)
 {
     const int size = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(countRowsAhead(*v, size));
+        benchmark::DoNotOptimize(countRowsAhead(*v, size, kernel));
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 
@@ -215,6 +238,7 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
         {
             Session h;
             App.ColorMode = 16;
+            App.FractalKind = v->julia ? 2 : 1;   // the dialog's Julia constant is the view's
             App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
             App.ImageSize = size;
             if (onDisplay)
@@ -244,18 +268,18 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
     state.SetItemsProcessed(state.iterations() * totalSteps(*v, size));
 }
 
-// Keeps each run's time to print the ratios at the end.
+// Keeps each run's time to print the ratios at the end: single runs of one name (registered
+// again and again to alternate with another) all count; of repetitions, the median.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> seconds;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            // A single run counts as it is; of repetitions, the median.
-            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;   // the unit is ms
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median)
+                seconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / 1e3);   // the unit is ms
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -294,7 +318,12 @@ int peakMemory()
 double secondsOf(const RatioReporter &reporter, const std::string &name)
 {
     const auto found = reporter.seconds.find(name);
-    return found == reporter.seconds.end() ? 0.0 : found->second;
+    if (found == reporter.seconds.end() || found->second.empty())
+        return 0.0;
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
 int main(int argc, char **argv)
@@ -316,9 +345,12 @@ int main(int argc, char **argv)
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("kernel/per-point/" + suffix).c_str(), kernelPerPoint, &v)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark(("kernel/rows-ahead/" + suffix).c_str(), kernelRowsAhead, &v)
-                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 11 : 15)->ReportAggregatesOnly()
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
+            // The kernel with and without its stays-inside tests, alternating run by run.
+            for (int i = 0; i < (size > 1000 ? 11 : 15); ++i)
+                for (auto [name, kernel] : {std::pair{"kernel/rows-ahead/", Kernel::Shipped},
+                                            std::pair{"kernel/no-shortcuts/", Kernel::WithoutShortcuts}})
+                    benchmark::RegisterBenchmark((name + suffix).c_str(), kernelRowsAhead, &v, kernel)
+                        ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/per-point/" + suffix).c_str(), drawing, &v, false)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/rows-ahead/" + suffix).c_str(), drawing, &v, true)
@@ -332,28 +364,31 @@ int main(int argc, char **argv)
 
     std::printf("\nRows ahead (%d threads) against the per-point path, same image, same run (%s):\n",
                 RowPipeline::defaultThreads(), onDisplay ? "windows on the display" : "offscreen");
-    std::printf("  %-15s %13s %14s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "drawing ratio",
-                "drawing s", "protocol", "in yields");
+    std::printf("  %-15s %13s %14s %12s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "tests pay",
+                "drawing ratio", "drawing s", "protocol", "in yields");
     for (int size : kSizes) {
         for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             const double kernelFast = secondsOf(reporter, "kernel/rows-ahead/" + suffix);
             const double kernelPlain = secondsOf(reporter, "kernel/per-point/" + suffix);
+            const double kernelWithoutTests = secondsOf(reporter, "kernel/no-shortcuts/" + suffix);
             const double drawFast = secondsOf(reporter, "drawing/rows-ahead/" + suffix);
             const double drawPlain = secondsOf(reporter, "drawing/per-point/" + suffix);
             if (kernelFast == 0 && drawFast == 0)
                 continue;
             const auto ratio = [](double plain, double fast) { return plain > 0 && fast > 0 ? plain / fast : 0.0; };
-            std::printf("  %-15s %13.2f %13.1fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
+            std::printf("  %-15s %13.2f %13.1fx %11.2fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
                         kernelFast > 0 ? double(totalSteps(v, size)) / kernelFast / 1e9 : 0.0,
-                        ratio(kernelPlain, kernelFast), ratio(drawPlain, drawFast), drawFast, drawPlain);
+                        ratio(kernelPlain, kernelFast), ratio(kernelWithoutTests, kernelFast), ratio(drawPlain, drawFast),
+                        drawFast, drawPlain);
             const DrawingRecord &record = drawingRecords[suffix];
             if (!record.drawings.empty())
                 std::printf(" %9.0f%% %9.0f%%", 100.0 * record.protocolShare(), 100.0 * record.yieldShare());
             std::printf("\n");
         }
     }
-    std::printf("  (drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
+    std::printf("  (tests pay: the kernel without its stays-inside tests over the kernel with them, run for run in\n"
+                "   turn; drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
                 "   costs beyond counting, the median over the drawings, each against the kernel counting its image\n"
                 "   just before it; in yields: the interface thread's time in the yields after the rows, where\n"
                 "   committed rows are painted, over the drawings' time)\n");

@@ -55,9 +55,9 @@ constexpr int32_t kFirstSteps = 16;   // the first pass settles every point that
 constexpr int kBlockSteps = 24;
 constexpr double kBlockBound = 1000.0; // blocks only where |cre| and |cim| are at most this
 constexpr int kCheckEvery = 4;         // a block keeps its lanes' points every this many steps
-constexpr int64_t kTestCost = 6;       // what the stays-inside tests cost a lane at a block's end, in steps
+constexpr int64_t kTestCost = 14;      // what the stays-inside tests cost a lane at a block's end, in steps
 constexpr int64_t kTrustedBlocks = 4;  // the tests' credit: this many blocks that spare nothing
-constexpr int kMaxPlainBlocks = 16;    // the tests run at least once in this many blocks
+constexpr int kMaxPlainBlocks = 64;    // the tests run at least once in this many blocks
 
 struct LaneState {
     HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
@@ -74,13 +74,27 @@ struct Survivor {
     int32_t steps;
 };
 
+// When the second pass runs its stays-inside tests, carried from chunk to chunk of a row: the
+// tests run at every block's end while the steps they spare pay for them (the credit, at most
+// kTrustedBlocks blocks' cost, stays at or above zero). Once they stop paying, blocks run without
+// them, and a single block with them (a probe) comes after 1, 2, 4 ... up to kMaxPlainBlocks
+// plain blocks; a probe that pays turns them on again.
+struct TestPlan {
+    int64_t credit = 0;     // steps spared less the tests' cost, while the tests are on
+    int plainStretch = 1;   // plain blocks before the next probe
+    int plainAhead = 0;     // plain blocks still to run before it
+};
+
 // Counts one chunk of at most kChunk columns of a row. Variant says whether the stays-inside
 // tests run (RowVariant::shortcuts) and where the counts of what they settled go
 // (RowVariant::Sink).
 template <class Variant>
 class RowCounter {
 public:
-    RowCounter(const RowJob &job, int32_t *out, typename Variant::Sink sink) : m_job(job), m_out(out), m_sink(sink) {}
+    RowCounter(const RowJob &job, int32_t *out, typename Variant::Sink sink, TestPlan &plan)
+        : m_job(job), m_out(out), m_sink(sink), m_plan(plan)
+    {
+    }
 
     // Gives the lane the next surviving pixel, or nothing: zeros, which stay zeros.
     void refill(LaneState &s, size_t lane, int64_t step)
@@ -171,8 +185,8 @@ public:
                 hn::Store(n[h], d, ln[h]);
                 hn::Store(hn::IfThenElseZero(active[h], one), d, lactive[h]);
                 // Deep inside, a point is often caught near its attracting cycle already: it needs
-                // no second pass.
-                const auto caught = Variant::shortcuts && maxSteps < m_job.limit
+                // no second pass (looked at while the stays-inside tests pay, see TestPlan).
+                const auto caught = Variant::shortcuts && maxSteps < m_job.limit && m_plan.credit >= 0
                                         ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
                                         : hn::FirstN(d, 0);
                 hn::Store(hn::IfThenElseZero(caught, one), d, lcaught[h]);
@@ -384,16 +398,20 @@ public:
         const auto q2x = hn::Add(hn::Sub(q1xx, q1yy), g.cre);
         const auto q2y = hn::Add(hn::Mul(hn::Add(q1x, q1x), q1y), cim);
         const auto dx = hn::Sub(q2x, g.x), dy = hn::Sub(q2y, g.y);
-        // The first look, without square roots: the gap must be below r <= 0.1 and below
-        // r <= (1 - 4|p||q1|) / (2 slope) <= (1 - m) / (2 slope) with m = 16 |p|^2 |q1|^2, and
-        // slope >= 2 |q1|, slope >= 4 |p|^2. It only spares the full test lanes that would fail it.
+        // The first look, without square roots. With a = 4|p||q1| and m = 16 |p|^2 |q1|^2 = a^2,
+        // the full test needs gap <= (1 - L) r < (1 - a) r, r <= 0.1 and r <= (1 - a) / (2 slope),
+        // where 1 - a = (1 - m) / (1 + a) <= (1 - m) / (1 + m), slope >= 2 |q1| and slope >= 4 |p|^2:
+        // so gap^2 4 slope^2 (1 + m)^4 <= (1 - m)^4. It only spares the full test lanes that would
+        // fail it.
         const auto gap2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
         const auto p2 = hn::Add(g.xx, g.yy), q2 = hn::Add(q1xx, q1yy);
-        const auto room = hn::Sub(hn::Set(d, 1.0), hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, q2)));
+        const auto m = hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, q2));
+        const auto room = hn::Sub(hn::Set(d, 1.0), m), room2 = hn::Mul(room, room);
+        const auto grown = hn::Add(hn::Set(d, 1.0), m), grown2 = hn::Mul(grown, grown);
         const auto slope2 = hn::Max(hn::Mul(hn::Set(d, 4.0), q2), hn::Mul(hn::Set(d, 16.0), hn::Mul(p2, p2)));
+        const auto need = hn::Mul(hn::Mul(hn::Mul(hn::Set(d, 4.0), gap2), slope2), hn::Mul(grown2, grown2));
         const auto near = hn::And(hn::And(g.live, hn::Gt(room, hn::Zero(d))),
-                                  hn::And(hn::Le(gap2, hn::Set(d, 0.01)),
-                                          hn::Le(hn::Mul(hn::Mul(hn::Set(d, 4.0), gap2), slope2), hn::Mul(room, room))));
+                                  hn::And(hn::Le(gap2, hn::Set(d, 0.01)), hn::Le(need, hn::Mul(room2, room2))));
         if (hn::AllFalse(d, near))
             return near;
         const auto up = hn::Set(d, 1.0 + 1e-9);
@@ -424,15 +442,16 @@ public:
         Points<kSteps> points[kGroups];
     };
 
-    // Runs at most maxBlocks blocks of the second pass, or until every pixel is counted. In a
+    // Runs at most maxBlocks blocks of the second pass, or until every pixel is counted; returns
+    // how many it ran. In a
     // block every lane steps kSteps times with no test at all, only storing each step's squares
     // (stores do not compete with the arithmetic); then outside(), the limit and, with kTests, the
     // stays-inside tests are looked at once. Without kTests the block start is not kept and the
     // trap test's arithmetic is left out: the plain loop, for rows where the tests do not pay.
     template <bool kTests, int kSteps, class D>
-    void runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
+    int runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
     {
-        int64_t blocks = 0;
+        int blocks = 0;
         static_assert(kGroups == 4, "the loop below holds four groups");
         LaneState *state = lanes.state;
         auto g0 = lanes.group[0], g1 = lanes.group[1], g2 = lanes.group[2], g3 = lanes.group[3];
@@ -495,14 +514,13 @@ public:
         lanes.group[3] = g3;
         lanes.steps = steps;
         m_sink.blocks(kTests, blocks);
+        return blocks;
     }
 
     // The second pass, in blocks of kSteps steps. The stays-inside tests cost every lane about
     // kTestCost steps a block; they run at every block's end while the steps they spare pay for
-    // them. Once they stop paying, blocks run without them, and a single block with them (a
-    // probe) comes after 1, 2, 4 ... up to kMaxPlainBlocks plain blocks; a probe that pays turns
-    // them on again. Leaving the tests out only lets a point that stays inside run on: its count
-    // is the limit either way, so no count depends on which blocks test.
+    // them (see TestPlan). Leaving the tests out only lets a point that stays inside run on: its
+    // count is the limit either way, so no count depends on which blocks test.
     template <int kSteps, class D>
     void secondPass(D d)
     {
@@ -520,20 +538,22 @@ public:
             return;
         }
         const int64_t testCost = kTestCost * int64_t(kGroups * lanes);
-        const int64_t maxCredit = kTrustedBlocks * testCost;
-        int64_t credit = maxCredit;
-        int plainBlocks = 1;
+        TestPlan &plan = m_plan;
         while (m_live > 0) {
+            if (plan.plainAhead > 0) {
+                plan.plainAhead -= runBlocks<false>(d, all, plan.plainAhead);
+                continue;
+            }
             const int64_t savedBefore = m_saved;
             runBlocks<true>(d, all, 1);
             const int64_t gain = m_saved - savedBefore - testCost;
-            credit = credit >= 0 ? std::min(maxCredit, credit + gain) : std::min(maxCredit, gain);
-            if (credit >= 0) {
-                plainBlocks = 1;
-                continue;
+            plan.credit = plan.credit >= 0 ? std::min(kTrustedBlocks * testCost, plan.credit + gain) : gain;
+            if (plan.credit >= 0) {
+                plan.plainStretch = 1;
+            } else {
+                plan.plainAhead = plan.plainStretch;
+                plan.plainStretch = std::min(2 * plan.plainStretch, kMaxPlainBlocks);
             }
-            runBlocks<false>(d, all, plainBlocks);
-            plainBlocks = std::min(2 * plainBlocks, kMaxPlainBlocks);
         }
     }
 
@@ -570,6 +590,7 @@ private:
     int64_t m_saved = 0;          // steps the stays-inside tests spared the second pass
     double m_largestCre = 0.0;   // the survivors' largest |cre|, or not a number
     typename Variant::Sink m_sink;
+    TestPlan &m_plan;
 };
 
 } // namespace row_detail
@@ -579,11 +600,12 @@ private:
 template <class Variant>
 void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink)
 {
+    row_detail::TestPlan plan;
     for (int32_t done = 0; done < job.count; done += row_detail::kChunk) {
         RowJob part = job;
         part.first = job.first + done;
         part.count = std::min(row_detail::kChunk, job.count - done);
-        row_detail::RowCounter<Variant>(part, out + done, sink).run();
+        row_detail::RowCounter<Variant>(part, out + done, sink, plan).run();
     }
 }
 
