@@ -10,6 +10,8 @@
 //   bench_kvistra [benchmark flags]   the timings, their ratios and the protocol's share
 //   bench_kvistra --display ...       the same with the windows shown on $DISPLAY (not offscreen)
 //   bench_kvistra --peak-memory       the peak memory of one 9999 x 9999 drawing
+//   bench_kvistra --baseline DIR ...  the kernel also through the row exports of the libraries in
+//                                     DIR (an earlier build), run for run in turn with this one
 #include "core/app_state.h"
 #include "core/platform.h"
 #include "dialog/form1.h"
@@ -23,6 +25,7 @@
 #include "view/fractalform.h"
 
 #include <QApplication>
+#include <QLibrary>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWindow>
@@ -100,13 +103,33 @@ private:
     std::function<QString(const QString &, const QString &)> m_saved;
 };
 
-// One image row through the libraries' row export, or through the kernel with its stays-inside
-// tests switched off.
-enum class Kernel { Shipped, WithoutShortcuts };
+// The row exports of an earlier build's libraries, when given.
+struct Baseline {
+    TPWZodireRowFn zodire = nullptr;
+    TPWJuliaRowFn julia = nullptr;
+};
+Baseline baseline;
+
+bool loadBaseline(const QString &dir)
+{
+    QLibrary zodire(dir + QStringLiteral("/libZodire.so")), julia(dir + QStringLiteral("/libJulia.so"));
+    baseline.zodire = reinterpret_cast<TPWZodireRowFn>(zodire.resolve("TPWZodireRow"));
+    baseline.julia = reinterpret_cast<TPWJuliaRowFn>(julia.resolve("TPWJuliaRow"));
+    return baseline.zodire && baseline.julia;
+}
+
+// One image row through the libraries' row export, through the kernel with its stays-inside
+// tests switched off, or through the earlier build's row export.
+enum class Kernel { Shipped, WithoutShortcuts, Baseline };
 void countRow(const View &v, int size, int r, int32_t *counts, Kernel kernel = Kernel::Shipped)
 {
     const double y = (v.yMax - v.yMin) * r / (size - 1) + v.yMin;
-    if (kernel == Kernel::WithoutShortcuts) {
+    if (kernel == Kernel::Baseline) {
+        if (v.julia)
+            baseline.julia(v.xMin, v.xMax, size - 1, y, v.cre, v.cim, 0, size, 256, counts);
+        else
+            baseline.zodire(v.xMin, v.xMax, size - 1, y, 0, size, 256, counts);
+    } else if (kernel == Kernel::WithoutShortcuts) {
         kvistra::countRowWithoutShortcuts({.xMin = v.xMin, .xMax = v.xMax, .N = size - 1, .first = 0, .count = size, .y = y,
                                            .julia = v.julia, .cre = v.cre, .cim = v.cim, .limit = 256},
                                           counts);
@@ -336,6 +359,14 @@ int main(int argc, char **argv)
     if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--baseline") == 0) {
+        if (!loadBaseline(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "bench_kvistra: no row exports in %s\n", argv[2]);
+            return 2;
+        }
+        std::memmove(argv + 1, argv + 3, sizeof(char *) * size_t(argc - 2));   // argv[argc] is null
+        argc -= 2;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
 
@@ -345,12 +376,15 @@ int main(int argc, char **argv)
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("kernel/per-point/" + suffix).c_str(), kernelPerPoint, &v)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            // The kernel with and without its stays-inside tests, alternating run by run.
+            // The kernel with and without its stays-inside tests (and the earlier build's), in turn run
+            // by run.
             for (int i = 0; i < (size > 1000 ? 11 : 15); ++i)
                 for (auto [name, kernel] : {std::pair{"kernel/rows-ahead/", Kernel::Shipped},
-                                            std::pair{"kernel/no-shortcuts/", Kernel::WithoutShortcuts}})
-                    benchmark::RegisterBenchmark((name + suffix).c_str(), kernelRowsAhead, &v, kernel)
-                        ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                                            std::pair{"kernel/no-shortcuts/", Kernel::WithoutShortcuts},
+                                            std::pair{"kernel/baseline/", Kernel::Baseline}})
+                    if (kernel != Kernel::Baseline || baseline.zodire)
+                        benchmark::RegisterBenchmark((name + suffix).c_str(), kernelRowsAhead, &v, kernel)
+                            ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/per-point/" + suffix).c_str(), drawing, &v, false)
                 ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/rows-ahead/" + suffix).c_str(), drawing, &v, true)
@@ -364,23 +398,24 @@ int main(int argc, char **argv)
 
     std::printf("\nRows ahead (%d threads) against the per-point path, same image, same run (%s):\n",
                 RowPipeline::defaultThreads(), onDisplay ? "windows on the display" : "offscreen");
-    std::printf("  %-15s %13s %14s %12s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "tests pay",
-                "drawing ratio", "drawing s", "protocol", "in yields");
+    std::printf("  %-15s %13s %14s %12s %12s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "tests pay",
+                "vs baseline", "drawing ratio", "drawing s", "protocol", "in yields");
     for (int size : kSizes) {
         for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             const double kernelFast = secondsOf(reporter, "kernel/rows-ahead/" + suffix);
             const double kernelPlain = secondsOf(reporter, "kernel/per-point/" + suffix);
             const double kernelWithoutTests = secondsOf(reporter, "kernel/no-shortcuts/" + suffix);
+            const double kernelBaseline = secondsOf(reporter, "kernel/baseline/" + suffix);
             const double drawFast = secondsOf(reporter, "drawing/rows-ahead/" + suffix);
             const double drawPlain = secondsOf(reporter, "drawing/per-point/" + suffix);
             if (kernelFast == 0 && drawFast == 0)
                 continue;
             const auto ratio = [](double plain, double fast) { return plain > 0 && fast > 0 ? plain / fast : 0.0; };
-            std::printf("  %-15s %13.2f %13.1fx %11.2fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
+            std::printf("  %-15s %13.2f %13.1fx %11.2fx %11.2fx %13.1fx %7.3f/%-7.3f", suffix.c_str(),
                         kernelFast > 0 ? double(totalSteps(v, size)) / kernelFast / 1e9 : 0.0,
-                        ratio(kernelPlain, kernelFast), ratio(kernelWithoutTests, kernelFast), ratio(drawPlain, drawFast),
-                        drawFast, drawPlain);
+                        ratio(kernelPlain, kernelFast), ratio(kernelWithoutTests, kernelFast),
+                        ratio(kernelBaseline, kernelFast), ratio(drawPlain, drawFast), drawFast, drawPlain);
             const DrawingRecord &record = drawingRecords[suffix];
             if (!record.drawings.empty())
                 std::printf(" %9.0f%% %9.0f%%", 100.0 * record.protocolShare(), 100.0 * record.yieldShare());
@@ -388,7 +423,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("  (tests pay: the kernel without its stays-inside tests over the kernel with them, run for run in\n"
-                "   turn; drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
+                "   turn; vs baseline: the earlier build's kernel over this one, in turn too (with --baseline);\n"
+                "   drawing s: rows ahead / per point; protocol: (drawing - kernel) / drawing, everything a drawing\n"
                 "   costs beyond counting, the median over the drawings, each against the kernel counting its image\n"
                 "   just before it; in yields: the interface thread's time in the yields after the rows, where\n"
                 "   committed rows are painted, over the drawings' time)\n");
