@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace platform {
@@ -38,7 +39,17 @@ Hooks defaultHooks()
         return answer;
     };
     h.beep = [] { QApplication::beep(); };
-    h.yield = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    // A drawing yields after every row, thousands of times a second; looked at that often the
+    // event queue is almost always empty, and every look is a pass through the event loop. So
+    // the queue is looked at when a millisecond has passed since the last look, and a yield
+    // before that returns at once: nothing waits longer than that, and the caller's own test
+    // after the yield (the stop button's flag) runs every time.
+    h.yield = [last = std::make_shared<QElapsedTimer>()] {
+        if (last->isValid() && last->nsecsElapsed() < 1000000)
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        last->start();
+    };
     h.busyPointer = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -17,6 +17,8 @@ namespace {
 // A committed row reaches the screen within this long; rows committed faster than that are
 // refreshed together. Painting a row costs more than counting it on a large screen.
 constexpr auto kRefreshInterval = std::chrono::milliseconds(10);
+// Columns counted and coloured together: their counts are still in the nearest cache.
+constexpr int32_t kColourPart = 1024;
 
 // After a row: let the interface run and honour a stop request (or the loss of the window).
 bool yieldAndGoOn(const QPointer<FractalForm> &guard)
@@ -71,14 +73,18 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     const auto countAndColour = [&](int32_t r, int32_t *counts) {
         if (r % bandRows == 0)
             image.prepareRows(r, bandRows);
-        if (!scan.countRowByExport(r, counts))
-            return false;
-        auto *pixels = reinterpret_cast<QRgb *>(counts);
-        // The kernels return counts in 0 .. limit, where the Julia rule changes nothing up to the
-        // largest count it keeps: one table lookup a pixel. Anything else takes the full way.
-        for (int32_t c = 0; c < scan.size; ++c) {
-            const int32_t n = counts[c];
-            pixels[c] = n >= 0 && n <= tableLast ? rgb[size_t(n)] : colourOf(julia ? juliaCount(n) : n);
+        // A part of the row at a time, coloured while its counts are still in the nearest cache.
+        for (int32_t first = 0; first < scan.size; first += kColourPart) {
+            const int32_t n = std::min(kColourPart, scan.size - first);
+            if (!scan.countRowByExport(r, first, n, counts + first))
+                return false;
+            auto *pixels = reinterpret_cast<QRgb *>(counts + first);
+            // The kernels return counts in 0 .. limit, where the Julia rule changes nothing up to
+            // the largest count it keeps: one table lookup a pixel. Anything else takes the full way.
+            for (int32_t c = 0; c < n; ++c) {
+                const int32_t count = counts[first + c];
+                pixels[c] = count >= 0 && count <= tableLast ? rgb[size_t(count)] : colourOf(julia ? juliaCount(count) : count);
+            }
         }
         return true;
     };

@@ -27,13 +27,13 @@ struct ScanParameters : PixelGrid {
         return zodire ? zodire(x, y, limit) : juliaCount(julia(x, y, juliaRe, juliaIm, limit));
     }
     bool hasRowExport() const { return zodire ? zodireRow != nullptr : juliaRow != nullptr; }
-    // The counts of a whole row from the row export, each what count() gives for its pixel;
-    // false when the export reports a failure.
-    bool countRowByExport(int32_t r, int32_t *counts) const
+    // The counts of columns first .. first + n - 1 of row r from the row export, each what count()
+    // gives for its pixel; false when the export reports a failure.
+    bool countRowByExport(int32_t r, int32_t first, int32_t n, int32_t *counts) const
     {
         if (zodireRow && zodire)
-            return zodireRow(xMin, xMax, size - 1, rowY(r), 0, size, limit, counts) == 0;
-        return juliaRow(xMin, xMax, size - 1, rowY(r), juliaRe, juliaIm, 0, size, limit, counts) == 0;
+            return zodireRow(xMin, xMax, size - 1, rowY(r), first, n, limit, counts) == 0;
+        return juliaRow(xMin, xMax, size - 1, rowY(r), juliaRe, juliaIm, first, n, limit, counts) == 0;
     }
 };
 
