@@ -10,15 +10,15 @@ trap 'rm -f "$summary"' EXIT
 
 echo "== build and tests"
 bash scripts/setup.sh
-ctest --test-dir build --output-on-failure --no-tests=error -j 2 | tee -a "$summary"
+ctest --preset default | tee -a "$summary"
 
 echo "== sanitizer build and tests"
-KVISTRA_BUILD_DIR=build-asan bash scripts/setup.sh -DKVISTRA_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure --no-tests=error -j 2 -E '^e2e_' | tee -a "$summary"
+KVISTRA_PRESET=asan bash scripts/setup.sh
+ctest --preset asan | tee -a "$summary"
 
 echo "== fuzz targets"
-CC=clang CXX=clang++ KVISTRA_BUILD_DIR=build-fuzz bash scripts/setup.sh -DKVISTRA_FUZZ=ON -DKVISTRA_TESTS=OFF
-ctest --test-dir build-fuzz --output-on-failure --no-tests=error | tee -a "$summary"
+KVISTRA_PRESET=fuzz bash scripts/setup.sh
+ctest --preset fuzz | tee -a "$summary"
 
 echo "== Makefile build"
 bash scripts/check_make_build.sh

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-4000}
 runs=3
-KVISTRA_BUILD_DIR=build-bench bash scripts/setup.sh -DCMAKE_BUILD_TYPE=Release -DKVISTRA_BENCH=ON -DKVISTRA_TESTS=OFF >/dev/null
+KVISTRA_PRESET=bench bash scripts/setup.sh >/dev/null
 if ! command -v fractalnow >/dev/null; then
   sudo=""
   [ "$(id -u)" = 0 ] || sudo="sudo"

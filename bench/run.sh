@@ -7,7 +7,7 @@
 #   bench/run.sh --baseline REV [...] the kernel of commit REV as well, built beside, run in turn
 set -euo pipefail
 cd "$(dirname "$0")/.."
-KVISTRA_BUILD_DIR=build-bench bash scripts/setup.sh -DCMAKE_BUILD_TYPE=Release -DKVISTRA_BENCH=ON -DKVISTRA_TESTS=OFF
+KVISTRA_PRESET=bench bash scripts/setup.sh
 bench=$PWD/build-bench/program/bench_kvistra
 baseline=()
 if [ "${1:-}" = --baseline ]; then
@@ -17,6 +17,7 @@ if [ "${1:-}" = --baseline ]; then
   rm -rf build-baseline
   mkdir -p build-baseline/src
   git archive "$rev" | tar -x -C build-baseline/src
+  # Configured by hand: an earlier commit may have no presets.
   cmake -S build-baseline/src -B build-baseline/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVISTRA_TESTS=OFF >/dev/null
   cmake --build build-baseline/build --target Zodire Julia >/dev/null
   baseline=(--baseline "$PWD/build-baseline/build/program")

@@ -249,15 +249,15 @@ void Form1::buildDesign()
     // What assistive tools read: the frames by their captions, the boxes by what they hold, the
     // thumbnails by the fractal they choose (and whether it is chosen), and the marks by which
     // fractal is chosen.
-    for (SSFrame *frame : {SSFrame1, SSFrame2, Frame3D2})
-        frame->setAccessibleName(frame->caption());
+    for (SSFrame *group : {SSFrame1, SSFrame2, Frame3D2})
+        group->setAccessibleName(group->caption());
     // A combo box is named by the label it is the buddy of (its own name is the text it holds):
     // each box gets a label that is never shown.
     const auto nameBox = [](ChoiceBox *box, const QString &name) {
-        auto *label = new QLabel(name, box->parentWidget());
-        label->setObjectName(box->objectName() + QStringLiteral("Name"));
-        label->hide();
-        label->setBuddy(box);
+        auto *hidden = new QLabel(name, box->parentWidget());
+        hidden->setObjectName(box->objectName() + QStringLiteral("Name"));
+        hidden->hide();
+        hidden->setBuddy(box);
         box->setAccessibleName(name);
         box->lineEdit()->setAccessibleName(name);
     };

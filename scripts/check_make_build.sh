@@ -2,13 +2,13 @@
 # Builds the program from scratch as distributions and most users do: CMake's default generator
 # (Makefiles) with parallel jobs. Catches a file made in one folder and used in another without a
 # target that owns it, which a Makefile build cannot order.
-#   check_make_build.sh [BUILD_DIR]
+# The "make" preset, in build-make/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build-make}
+dir=build-make
 rm -rf "$dir"
-cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVISTRA_TESTS=OFF >/dev/null
-cmake --build "$dir" -j 4 >"$dir/build.log" 2>&1 || { tail -n 40 "$dir/build.log"; echo "Makefile build failed"; exit 1; }
+cmake --preset make >/dev/null
+cmake --build --preset make -j 4 >"$dir/build.log" 2>&1 || { tail -n 40 "$dir/build.log"; echo "Makefile build failed"; exit 1; }
 for f in Kvistra libZodire.so libJulia.so SMOOTH.DIB; do
   [ -e "$dir/program/$f" ] || { echo "Makefile build made no $f"; exit 1; }
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Shared set-up of the two commands: the Debian packages (installed when missing), configure, build.
 # KVISTRA_PACKAGES=run installs only what building and running the program needs and builds no
-# tests; the default adds the test tools and builds the tests too.
+# tests; the default adds the test tools and builds the tests too. The build is one of the presets
+# in CMakePresets.json (KVISTRA_PRESET; by default "default", or "run" for the run mode); further
+# arguments go to the configure step.
 #   scripts/setup.sh --list   prints the package set of the chosen mode and does nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +14,8 @@ test_packages=(libbenchmark-dev xvfb xdotool imagemagick xauth fonts-dejavu-core
                dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 mode=${KVISTRA_PACKAGES:-test}
 case "$mode" in
-  run) packages=("${run_packages[@]}"); tests=OFF ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}"); tests=ON ;;
+  run) packages=("${run_packages[@]}"); preset=${KVISTRA_PRESET:-run} ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}"); preset=${KVISTRA_PRESET:-default} ;;
   *) echo "KVISTRA_PACKAGES must be run or test, not '$mode'" >&2; exit 2 ;;
 esac
 if [ "${1:-}" = --list ]; then
@@ -33,7 +35,6 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-build_dir=${KVISTRA_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVISTRA_TESTS=$tests "$@" >/dev/null
-echo "building in $build_dir"
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --preset "$preset" "$@" >/dev/null
+echo "building the $preset preset"
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -24,6 +24,14 @@ inline void waitUntilAlone()
         std::this_thread::sleep_for(5ms);
 }
 
+// The tests need no screen: started directly, as under ctest, they draw offscreen, unless the
+// platform is chosen (QT_QPA_PLATFORM=xcb to watch them on the desktop).
+inline void offscreenUnlessChosen()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // Returns result once this process is down to its main thread, or after five seconds at most.
 inline int whenAlone(int result)
 {
@@ -39,6 +47,7 @@ inline int whenAlone(int result)
     int main(int argc, char *argv[])                                                              \
     {                                                                                             \
         int result;                                                                               \
+        kvistra_test::offscreenUnlessChosen();                                                    \
         {                                                                                         \
             App app(argc, argv);                                                                  \
             app.setAttribute(Qt::AA_Use96Dpi, true);                                              \

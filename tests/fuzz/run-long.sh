@@ -4,8 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-1800}
-export CC=clang CXX=clang++
-KVISTRA_BUILD_DIR=build-fuzz bash scripts/setup.sh -DKVISTRA_FUZZ=ON -DKVISTRA_TESTS=OFF
+KVISTRA_PRESET=fuzz bash scripts/setup.sh
 cd build-fuzz
 for t in palette number rows; do
   mkdir -p "corpus-$t"
