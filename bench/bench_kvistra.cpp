@@ -260,8 +260,8 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
         state.PauseTiming();
         {
             Session h;
-            App.ColorMode = 16;
-            App.FractalKind = v->julia ? 2 : 1;   // the dialog's Julia constant is the view's
+            App.ColorMode = kvistra::Colours16;
+            App.FractalKind = v->julia ? kvistra::KindJulia : kvistra::KindZodirebrot;   // the dialog's constant is the view's
             App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
             App.ImageSize = size;
             if (onDisplay)

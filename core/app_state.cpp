@@ -5,8 +5,8 @@ AppState App;
 void setStartValues(AppState &state)
 {
     state.XMin = StartView::XMin;
-    state.ColorMode = 1;
-    state.FractalKind = 1;
+    state.ColorMode = kvistra::ColoursBlackWhite;
+    state.FractalKind = kvistra::KindZodirebrot;
     state.XMax = StartView::XMax;
     state.YMin = StartView::YMin;
     state.YMax = StartView::YMax;

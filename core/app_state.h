@@ -13,15 +13,27 @@ class MDIForm1;
 class Form1;
 class WindowHost;
 
+// The designed constants, always written with their namespace (kvistra::True): beside a header
+// that defines True and False as macros, as X11's Xlib.h does, such a name fails to compile
+// instead of silently meaning 1.
+namespace kvistra {
 constexpr int32_t True = -1;   // flags hold -1 for True and 0 for False
 constexpr int32_t False = 0;
 constexpr int MaxWindows = 64;
 
+// The codes FractalKind and ColorMode hold.
+constexpr int32_t KindZodirebrot = 1;
+constexpr int32_t KindJulia = 2;
+constexpr int32_t ColoursBlackWhite = 1;
+constexpr int32_t Colours16 = 16;
+constexpr int32_t ColoursPalette = 256;
+} // namespace kvistra
+
 struct AppState {
     int32_t StopRequested = 0;               // flag: stop the running drawing after its row
     int16_t Drawing = 0;                     // flag: a drawing is being set up or rendered
-    std::array<QPointer<FractalForm>, MaxWindows + 1> ViewWindows{};   // slot n: window n; slot 0 unused
-    double SavedViews[MaxWindows + 1][5] = {};                 // row n: (n,1) XMin .. (n,4) YMax
+    std::array<QPointer<FractalForm>, kvistra::MaxWindows + 1> ViewWindows{};   // slot n: window n; slot 0 unused
+    double SavedViews[kvistra::MaxWindows + 1][5] = {};                 // row n: (n,1) XMin .. (n,4) YMax
     int32_t TargetDC = 0;                    // device context of the window being drawn (0 = none)
     int32_t WindowCount = 0;                 // view windows created since start-up, 0..64
     int32_t CurrentWindow = 0;               // the window being drawn, or the one last activated
@@ -43,6 +55,9 @@ struct AppState {
     QPointer<Form1> dialog;
     WindowHost *host = nullptr;
 };
+
+// Whether the chosen kind is the Julia set.
+inline bool isJulia(const AppState &state) { return state.FractalKind == kvistra::KindJulia; }
 
 // The process-wide record, zero until the main window's load sets the start values.
 extern AppState App;

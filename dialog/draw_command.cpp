@@ -26,13 +26,26 @@ void saveView(int32_t n)
 
 using Renderer = void (*)();
 
+// The renderer of every kind and colour mode the dialog can choose.
+struct RendererChoice {
+    int32_t kind, colourMode;
+    Renderer draw;
+};
+constexpr RendererChoice kRenderers[] = {
+    {kvistra::KindZodirebrot, kvistra::ColoursBlackWhite, DrawZodireBW},
+    {kvistra::KindZodirebrot, kvistra::Colours16, DrawZodire16},
+    {kvistra::KindZodirebrot, kvistra::ColoursPalette, DrawZodirePalette},
+    {kvistra::KindJulia, kvistra::ColoursBlackWhite, DrawJuliaBW},
+    {kvistra::KindJulia, kvistra::Colours16, DrawJulia16},
+    {kvistra::KindJulia, kvistra::ColoursPalette, DrawJuliaPalette},
+};
+
 Renderer rendererFor(int32_t kind, int32_t colourMode)
 {
-    if (kind == 1)
-        return colourMode == 1 ? DrawZodireBW : colourMode == 16 ? DrawZodire16
-             : colourMode == 256 ? DrawZodirePalette : nullptr;
-    return colourMode == 1 ? DrawJuliaBW : colourMode == 16 ? DrawJulia16
-         : colourMode == 256 ? DrawJuliaPalette : nullptr;
+    for (const RendererChoice &choice : kRenderers)
+        if (choice.kind == kind && choice.colourMode == colourMode)
+            return choice.draw;
+    return nullptr;
 }
 
 } // namespace
@@ -45,27 +58,27 @@ void runDrawCommand(Form1 &dialog)
     SSCommand *button = dialog.Command3D1;
     // The caption is the command's state.
     if (button->caption() == stopCaption()) {
-        App.StopRequested = True;
+        App.StopRequested = kvistra::True;
         button->setCaption(drawCaption());
         return;
     }
     // A start that arrives in the same yield as a stop press would nest a second drawing inside
     // the stopping one: one drawing at a time.
-    if (App.Drawing == True) {
+    if (App.Drawing == kvistra::True) {
         platform::beep();
         return;
     }
     button->setCaption(stopCaption());
-    App.StopRequested = False;
+    App.StopRequested = kvistra::False;
 
     const int32_t n = App.WindowCount + 1;
-    if (n > MaxWindows) {
+    if (n > kvistra::MaxWindows) {
         platform::messageBox(QStringLiteral("För många Fönster öppnade"));
         return;
     }
     App.WindowCount = n;
     App.CurrentWindow = n;
-    App.Drawing = True;
+    App.Drawing = kvistra::True;
 
     FractalForm *window = App.host->viewWindow(n);
     window->show();
@@ -78,7 +91,7 @@ void runDrawCommand(Form1 &dialog)
     // The image must fit in the memory the program may still take (the rows counted ahead are
     // counted into the image itself): an image the system only pretends to have would bring the
     // out-of-memory killer later, and every window drawn so far would be lost with it.
-    const int64_t needed = drawingBytes(App.ImageSize, 0, App.ColorMode == 256);
+    const int64_t needed = drawingBytes(App.ImageSize, 0, App.ColorMode == kvistra::ColoursPalette);
     const bool fits = fitsInMemory(needed, platform::memoryRoom());
     if (fits)
         window->setClientPixels(App.ImageSize, App.ImageSize);
@@ -88,7 +101,7 @@ void runDrawCommand(Form1 &dialog)
                                  .arg(App.ImageSize)
                                  .arg((needed + (1 << 20) - 1) >> 20));
         window->setClientPixels(1, 1);
-        App.Drawing = False;
+        App.Drawing = kvistra::False;
         button->setCaption(drawCaption());
         return;
     }
@@ -99,7 +112,7 @@ void runDrawCommand(Form1 &dialog)
     clock.start();
     const qint64 waitedBefore = platform::modalWaitMs();
     const Renderer renderer = rendererFor(App.FractalKind, App.ColorMode);
-    if (renderer && App.FractalKind != 1) {
+    if (renderer && isJulia(App)) {
         App.JuliaRe = readNumber(dialog.Combo2->currentText());
         App.JuliaIm = readNumber(dialog.Combo3->currentText());
         // The start-up view becomes the square of side 3 around -c, where the Julia set lies.
@@ -128,5 +141,5 @@ void runDrawCommand(Form1 &dialog)
         dialog.raise();
         dialog.activateWindow();
     }
-    App.Drawing = False;
+    App.Drawing = kvistra::False;
 }

@@ -340,7 +340,7 @@ void Form1::switchKind(int32_t kind)
 {
     if (App.FractalKind == kind)
         return;
-    const bool julia = kind == 2;
+    const bool julia = kind == kvistra::KindJulia;
     App.FractalKind = kind;
     Combo2->setVisible(julia);
     Combo3->setVisible(julia);
@@ -355,14 +355,14 @@ void Form1::switchKind(int32_t kind)
 
 void Form1::Image1_Click()
 {
-    if (App.FractalKind == 2)
-        switchKind(1);
+    if (isJulia(App))
+        switchKind(kvistra::KindZodirebrot);
 }
 
 void Form1::Image2_Click()
 {
-    if (App.FractalKind == 1)
-        switchKind(2);
+    if (!isJulia(App))
+        switchKind(kvistra::KindJulia);
 }
 
 void Form1::chooseColourMode(int32_t mode, bool paletteListEnabled)
@@ -371,10 +371,10 @@ void Form1::chooseColourMode(int32_t mode, bool paletteListEnabled)
     Combo1->setEnabled(paletteListEnabled);
 }
 
-void Form1::Option3D1_Click() { chooseColourMode(1, false); }
-void Form1::Option3D2_Click() { chooseColourMode(16, false); }
-void Form1::Option3D3_Click() { chooseColourMode(256, false); }
-void Form1::Option3D11_Click() { chooseColourMode(256, true); }
+void Form1::Option3D1_Click() { chooseColourMode(kvistra::ColoursBlackWhite, false); }
+void Form1::Option3D2_Click() { chooseColourMode(kvistra::Colours16, false); }
+void Form1::Option3D3_Click() { chooseColourMode(kvistra::ColoursPalette, false); }
+void Form1::Option3D11_Click() { chooseColourMode(kvistra::ColoursPalette, true); }
 void Form1::Option3D7_Click() { App.ImageSize = 200; }
 void Form1::Option3D8_Click() { App.ImageSize = 300; }
 void Form1::Option3D4_Click() { App.ZoomFactor = 2; }

@@ -12,7 +12,7 @@ int32_t GetDC(const FractalForm *window)
 
 QImage *imageOf(int32_t dc)
 {
-    if (dc < 1 || dc > MaxWindows)
+    if (dc < 1 || dc > kvistra::MaxWindows)
         return nullptr;
     FractalForm *window = App.ViewWindows[dc];
     return window ? &window->backingImage() : nullptr;

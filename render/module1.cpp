@@ -108,12 +108,25 @@ void warnPerPoint(const DeclaredImport &rowExport)
               qPrintable(rowExport.libraryPath()), qPrintable(rowExport.functionName()));
 }
 
+// Binds a count function and its row export; false when the count function cannot be had.
+template <class Count, class Row>
+bool bindImports(DeclaredImport &countImport, DeclaredImport &rowImport, Count &count, Row &row)
+{
+    count = reinterpret_cast<Count>(countImport.address());
+    if (!count)
+        return false;
+    row = reinterpret_cast<Row>(rowImport.address());
+    if (!row)
+        warnPerPoint(rowImport);
+    return true;
+}
+
 // The drawing ends without a finished image: nothing further is drawn, the button reads
 // "RITA FRACTAL" again and the program goes on.
 void endUnfinished()
 {
-    App.StopRequested = False;
-    App.Drawing = False;
+    App.StopRequested = kvistra::False;
+    App.Drawing = kvistra::False;
     if (App.host)
         App.host->setDrawButtonCaption(drawCaption());
 }
@@ -125,7 +138,7 @@ void scan(const ScanRecipe &recipe)
         return;
     }
 
-    if (App.CurrentWindow < 1 || App.CurrentWindow > MaxWindows) {
+    if (App.CurrentWindow < 1 || App.CurrentWindow > kvistra::MaxWindows) {
         endUnfinished();
         return;
     }
@@ -157,24 +170,12 @@ void scan(const ScanRecipe &recipe)
     parameters.yMin = App.YMin;
     parameters.yMax = App.YMax;
     parameters.size = App.ImageSize;
-    if (recipe.count == CountFunction::Zodire) {
-        parameters.zodire = reinterpret_cast<TPWZodireFn>(zodireImport().address());
-        if (!parameters.zodire) {
-            endUnfinished();
-            return;
-        }
-        parameters.zodireRow = reinterpret_cast<TPWZodireRowFn>(zodireRowImport().address());
-        if (!parameters.zodireRow)
-            warnPerPoint(zodireRowImport());
-    } else {
-        parameters.julia = reinterpret_cast<TPWJuliaFn>(juliaImport().address());
-        if (!parameters.julia) {
-            endUnfinished();
-            return;
-        }
-        parameters.juliaRow = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
-        if (!parameters.juliaRow)
-            warnPerPoint(juliaRowImport());
+    const bool bound = recipe.count == CountFunction::Zodire
+                           ? bindImports(zodireImport(), zodireRowImport(), parameters.zodire, parameters.zodireRow)
+                           : bindImports(juliaImport(), juliaRowImport(), parameters.julia, parameters.juliaRow);
+    if (!bound) {
+        endUnfinished();
+        return;
     }
 
     App.TargetDC = GetDC(window);
@@ -187,7 +188,7 @@ void scan(const ScanRecipe &recipe)
     parameters.colourOf = [&recipe, palette](int32_t n) { return recipeColour(recipe, n, palette->table); };
 
     const bool finished = runScan(parameters, *window);
-    App.Drawing = False;
+    App.Drawing = kvistra::False;
     if (finished && App.host)
         App.host->setDrawButtonCaption(drawCaption());
 }

@@ -24,8 +24,8 @@ constexpr int32_t kColourPart = 1024;
 bool yieldAndGoOn(const QPointer<FractalForm> &guard)
 {
     platform::yieldEvents();
-    if (App.StopRequested == True || !guard) {
-        App.StopRequested = False;
+    if (App.StopRequested == kvistra::True || !guard) {
+        App.StopRequested = kvistra::False;
         return false;
     }
     return true;
@@ -62,7 +62,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     const auto colourOf = [&](int32_t n) {
         return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
     };
-    const bool julia = scan.zodire == nullptr;
+    const bool julia = scan.isJulia();
     const int32_t tableLast = julia ? std::min<int32_t>(scan.limit, std::numeric_limits<int16_t>::max()) : scan.limit;
 
     // What the workers read (the scan, the tables) stays unchanged while they run.

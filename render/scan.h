@@ -24,16 +24,17 @@ struct ScanParameters : PixelGrid {
     // The count of one point.
     int32_t count(double x, double y) const
     {
-        return zodire ? zodire(x, y, limit) : juliaCount(julia(x, y, juliaRe, juliaIm, limit));
+        return isJulia() ? juliaCount(julia(x, y, juliaRe, juliaIm, limit)) : zodire(x, y, limit);
     }
-    bool hasRowExport() const { return zodire ? zodireRow != nullptr : juliaRow != nullptr; }
+    bool isJulia() const { return zodire == nullptr; }
+    bool hasRowExport() const { return isJulia() ? juliaRow != nullptr : zodireRow != nullptr; }
     // The counts of columns first .. first + n - 1 of row r from the row export, each what count()
     // gives for its pixel; false when the export reports a failure.
     bool countRowByExport(int32_t r, int32_t first, int32_t n, int32_t *counts) const
     {
-        if (zodireRow && zodire)
-            return zodireRow(xMin, xMax, size - 1, rowY(r), first, n, limit, counts) == 0;
-        return juliaRow(xMin, xMax, size - 1, rowY(r), juliaRe, juliaIm, first, n, limit, counts) == 0;
+        if (isJulia())
+            return juliaRow(xMin, xMax, size - 1, rowY(r), juliaRe, juliaIm, first, n, limit, counts) == 0;
+        return zodireRow(xMin, xMax, size - 1, rowY(r), first, n, limit, counts) == 0;
     }
 };
 

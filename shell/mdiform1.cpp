@@ -87,9 +87,9 @@ void MDIForm1::makeNextViewWindowWhenIdle()
 
 void MDIForm1::makeNextViewWindow()
 {
-    if (m_nextViewWindow || m_unloading || App.WindowCount >= MaxWindows)
+    if (m_nextViewWindow || m_unloading || App.WindowCount >= kvistra::MaxWindows)
         return;
-    if (App.Drawing == True) {
+    if (App.Drawing == kvistra::True) {
         m_nextViewWindowTimer->start(kNextViewWindowRetryMs);
         return;
     }
@@ -109,14 +109,14 @@ void MDIForm1::ExitCmd_Click()
         App.dialog->close();
     close();
     // Ends at once: a drawing interrupted here is not resumed, and no further handler runs.
-    App.StopRequested = True;
+    App.StopRequested = kvistra::True;
     platform::endProgram();
 }
 
 void MDIForm1::MDIForm_Unload()
 {
     // A drawing still running stops after its row; then the program ends.
-    App.StopRequested = True;
+    App.StopRequested = kvistra::True;
     if (App.dialog)
         App.dialog->close();
     platform::endProgram();
@@ -130,7 +130,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     m_unloading = true;
     // Every open view window is closed first, each through its own unload.
-    for (int n = 1; n <= MaxWindows; ++n) {
+    for (int n = 1; n <= kvistra::MaxWindows; ++n) {
         FractalForm *window = App.ViewWindows[n];
         if (window && !window->isClosed())
             window->close();

@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(other->currentText(), otherText);
         QCOMPARE(edited->count(), 15);
         QCOMPARE(other->count(), 15);
-        App.ColorMode = 1;
+        App.ColorMode = kvistra::ColoursBlackWhite;
         h.draw(100);
         QCOMPARE(App.JuliaRe, readNumber(f->Combo2->currentText()));
         QCOMPARE(App.JuliaIm, readNumber(f->Combo3->currentText()));
@@ -469,7 +469,7 @@ private slots:
         typeInto(f->Combo2, QStringLiteral("-1"), true);
         typeInto(f->Combo3, QStringLiteral("0"), true);
         f->Command3D1->setFocus();
-        App.ColorMode = 1;
+        App.ColorMode = kvistra::ColoursBlackWhite;
         h.draw(100);
         QCOMPARE(App.JuliaRe, -1.0);
         QCOMPARE(App.JuliaIm, 0.0);

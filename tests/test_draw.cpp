@@ -25,7 +25,7 @@ private slots:
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("R I T A   F R A C T A L"));
         h.press();
         QCOMPARE(captionDuring, QStringLiteral("STOP"));
-        QCOMPARE(drawingDuring, int16_t(True));
+        QCOMPARE(drawingDuring, int16_t(kvistra::True));
         FractalForm *w = h.window(1);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Fractal Zodirebrot 1"));
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(h.busyPeak, 1);   // the busy pointer was held during the drawing
         QCOMPARE(h.busyDepth, 0);  // and given back
         QVERIFY(QRegularExpression("^     [0-9]+  sek$").match(h.dialog()->windowTitle()).hasMatch());
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.yields, 200);
     }
@@ -76,7 +76,7 @@ private slots:
         h.draw(100);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.yields, 3);
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.StopRequested, kvistra::False);
         QVERIFY(h.dialog()->windowTitle().endsWith("  sek"));
 
         // Minimising the window being drawn stops it and leaves "STOP": the next press only
@@ -94,17 +94,17 @@ private slots:
             h.draw(100);
             h.duringYield = nullptr;
             QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
-            QCOMPARE(App.Drawing, int16_t(False));
+            QCOMPARE(App.Drawing, int16_t(kvistra::False));
             const int count = App.WindowCount;
             h.press();
             QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
             QCOMPARE(App.WindowCount, count);
-            QCOMPARE(App.StopRequested, True);   // cleared by the next start
+            QCOMPARE(App.StopRequested, kvistra::True);   // cleared by the next start
         }
         QCOMPARE(h.beeps, 1);   // closing the window being drawn beeps
         h.press();
         QCOMPARE(App.WindowCount, 4);
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
     }
 
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(h.beeps, 1);
         QCOMPARE(App.WindowCount, 1);
         QCOMPARE(h.yields, 2);
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
     }
 
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(h.messages, QStringList{QStringLiteral("För många Fönster öppnade")});
         QCOMPARE(App.WindowCount, 64);
         QCOMPARE(App.CurrentWindow, 64);
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
         QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("     7  sek"));
         h.press();   // a stop press
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(h.ends >= 1);
         QVERIFY(!h.dialog()->isVisible());
         QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("Zodirebrot Parametrar"));
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QVERIFY(h.yields < 10);
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(h.yields, 0);
         QCOMPARE(h.dialog()->windowTitle(), QStringLiteral("     0  sek"));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
     }
 
     // The end of a drawing brings the dialog back, also from minimised. (That its new title is

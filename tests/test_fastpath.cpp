@@ -140,8 +140,8 @@ private slots:
         for (int r = 0; r < 400; ++r)
             for (int c = 0; c < 400; ++c)
                 QCOMPARE(drawn.pixel(c, r), r <= stopRow ? full.pixel(c, r) : behind(c, r));
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
     }
 
     // Making rows' memory ready for writing leaves what the image holds as it is, also for
@@ -149,7 +149,7 @@ private slots:
     void preparingRowsKeepsTheirPixels()
     {
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(300);
         FractalForm *w = h.window(1);
         const QImage before = w->backingImage().copy();
@@ -173,7 +173,7 @@ private slots:
         QFETCH(int, stopRow);
         const int size = 400;
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         QRegion painted;
         PaintRecorder recorder(painted);
         h.duringYield = [&](int y) {
@@ -266,13 +266,13 @@ int cappedDrawing()
     if (!keepQtPoolThreads())
         return 2;
     Harness h;
-    App.ColorMode = 16;
+    App.ColorMode = kvistra::Colours16;
     capAddressSpace(64);   // room for the image, none for a 512 MB thread stack
     h.draw(2000);
     QCoreApplication::processEvents();   // the workspace is painted, scroll bars and all
     const bool same = h.window(1)->backingImage() == plain;
     const bool scrollBars = h.workspace()->horizontalScrollBar()->isVisible();
-    const bool clean = App.Drawing == False && h.messages.isEmpty()
+    const bool clean = App.Drawing == kvistra::False && h.messages.isEmpty()
                     && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
     bool noThread = false;
     try {

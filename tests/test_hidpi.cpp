@@ -41,7 +41,7 @@ private slots:
     void imageIsInDevicePixels()
     {
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(200);
         FractalForm *w = h.window(1);
         const double ratio = w->widget()->devicePixelRatioF();
@@ -88,7 +88,7 @@ private slots:
         QFETCH(int, size);
         Harness h;
         h.main->show();
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(size);
         App.ZoomFactor = zoom;
         FractalForm *w = h.window(1);

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(zodire(at64, 0, 64), 64);
         for (const auto &[x, black] : {std::pair{at63, false}, std::pair{at64, true}}) {
             Harness h;
-            App.ColorMode = 1;
+            App.ColorMode = kvistra::ColoursBlackWhite;
             App.XMin = x;
             App.XMax = x + 1e-9;
             App.YMin = 0;
@@ -178,8 +178,8 @@ private slots:
             for (int c = 0; c < 200; ++c)
                 if ((image.pixel(c, r) & 0xFFFFFF) != expectedColour(kind, r, c, 200))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(c).arg(r)));
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
     }
 
@@ -196,10 +196,10 @@ private slots:
     {
         QFETCH(int, row);
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.duringYield = [&](int y) {
             if (y == row + 1)
-                App.StopRequested = True;   // as minimising the window would
+                App.StopRequested = kvistra::True;   // as minimising the window would
         };
         h.draw(100);
         const QImage &image = h.window(1)->backingImage();
@@ -209,8 +209,8 @@ private slots:
                 const bool background = image.pixel(c, r) == h.window(1)->palette().color(QPalette::Base).rgb();
                 QVERIFY2(r <= row ? drawn : background, qPrintable(QStringLiteral("row %1").arg(r)));
             }
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
     }
 
@@ -255,7 +255,7 @@ private slots:
             ImportRebinding rebound(import, library);
             if (fractalKind == 2)
                 h.dialog()->Image2_Click();
-            App.ColorMode = 16;
+            App.ColorMode = kvistra::Colours16;
             h.draw(100);
         }
         QCOMPARE(h.messages.size(), 1);
@@ -269,8 +269,8 @@ private slots:
         for (int r = 0; r < 100; ++r)
             for (int c = 0; c < 100; ++c)
                 QCOMPARE(image.pixel(c, r), background);
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         // Put back, the library is found at the next drawing.
         h.draw(100);
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(QFile::copy(programDirectory() + QStringLiteral("libJulia.so"), swapped));
         Harness h;
         ImportRebinding rebound(zodireImport(), QStringLiteral("libSwapZodire.so"));
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(100);
         QCOMPARE(h.messages.size(), 1);
         QVERIFY2(h.messages[0].startsWith(QStringLiteral("Funktionen TPWZodire finns inte")), qPrintable(h.messages[0]));

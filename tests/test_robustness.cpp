@@ -27,8 +27,8 @@ namespace {
 void checkConsistent(const Harness &h, int step)
 {
     const QString where = QStringLiteral("after step %1").arg(step);
-    QVERIFY2(App.Drawing == True || App.Drawing == False, qPrintable(where));
-    QVERIFY2(App.StopRequested == True || App.StopRequested == False, qPrintable(where));
+    QVERIFY2(App.Drawing == kvistra::True || App.Drawing == kvistra::False, qPrintable(where));
+    QVERIFY2(App.StopRequested == kvistra::True || App.StopRequested == kvistra::False, qPrintable(where));
     QVERIFY2(App.WindowCount >= 0 && App.WindowCount <= 64, qPrintable(where));
     if (App.WindowCount > 0)
         QVERIFY2(App.CurrentWindow >= 1 && App.CurrentWindow <= App.WindowCount, qPrintable(where));
@@ -150,13 +150,13 @@ private slots:
             f.write(bytes);
         }
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(100);
         const QImage first = h.window(1)->backingImage().copy();
         App.PaletteFile = path;
         QCOMPARE(LoadPalette() == 0, tableReadable);
         h.messages.clear();
-        App.ColorMode = 256;
+        App.ColorMode = kvistra::ColoursPalette;
         h.draw(100);
         QCOMPARE(h.messages.size(), draws ? 0 : 1);
         if (!draws) {
@@ -164,11 +164,11 @@ private slots:
                      qPrintable(h.messages[0]));
             QCOMPARE(h.window(2)->backingImage().pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
         }
-        QCOMPARE(App.Drawing, int16_t(False));
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
+        QCOMPARE(App.StopRequested, kvistra::False);
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.window(1)->backingImage(), first);
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(100);
         QCOMPARE(h.window(3)->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
     }
@@ -179,7 +179,7 @@ private slots:
     void palettesThatLieAboutTheirSize()
     {
         Harness h;
-        App.ColorMode = 256;
+        App.ColorMode = kvistra::ColoursPalette;
         const auto drawWith = [&](const QString &name, const std::function<void(QFile &)> &write) {
             QFile file(tmp.filePath(name));
             file.open(QIODevice::WriteOnly);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY2(h.messages[0].endsWith(QStringLiteral("Filen är större än någon bild som programmet kan visa.")),
                  qPrintable(h.messages[0]));
         QVERIFY2(bytesRead() - before < (qint64(1) << 20), "the oversized file was read");
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
     }
 
@@ -240,7 +240,7 @@ private slots:
             QThread::msleep(1100);
         };
         App.PaletteFile = tmp.filePath("nothing-here.dib");
-        App.ColorMode = 256;
+        App.ColorMode = kvistra::ColoursPalette;
         h.draw(100);
         QCOMPARE(h.messages.size(), 1);
         QCOMPARE(busyDuringBox, 0);
@@ -274,7 +274,7 @@ private slots:
             h.draw(100);
             QCOMPARE(App.JuliaRe, juliaRe);
             QCOMPARE(App.JuliaIm, juliaIm);
-            QCOMPARE(App.Drawing, int16_t(False));
+            QCOMPARE(App.Drawing, int16_t(kvistra::False));
             QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
             QCOMPARE(h.messages.size(), 0);
         }
@@ -284,7 +284,7 @@ private slots:
     void largestImageDrawnAndStopped()
     {
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         QElapsedTimer clock;
         h.duringYield = [&](int y) {
             if (y == 200)
@@ -296,7 +296,7 @@ private slots:
         const QImage &image = h.window(1)->backingImage();
         QCOMPARE(image.size(), QSize(9999, 9999));
         QCOMPARE(h.yields, 200);
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         qInfo("9999 x 9999: %.0f MiB backing image, 200 rows drawn and stopped in %.2f s",
               image.sizeInBytes() / 1048576.0, seconds);
     }
@@ -315,7 +315,7 @@ private slots:
             capAddressSpace(200);
             h.draw(9999);
             const bool told = h.messages.size() == 1 && h.messages[0].contains(QStringLiteral("9999"));
-            const bool clean = App.Drawing == False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
+            const bool clean = App.Drawing == kvistra::False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
             _exit(told && clean ? 0 : 1);
         }
         int status = 0;
@@ -340,7 +340,7 @@ private slots:
         QFETCH(qint64, systemFree);
         QFETCH(qint64, cgroupFree);
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(200);
         const QImage first = h.window(1)->backingImage().copy();
         if (systemFree >= 0)
@@ -353,7 +353,7 @@ private slots:
                      && h.messages[0].contains(QStringLiteral("inte tillräckligt med ledigt minne")),
                  qPrintable(h.messages[0]));
         QVERIFY(h.window(2)->backingImage().width() <= 1);   // no 9999 x 9999 image was made
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));
         QCOMPARE(h.window(1)->backingImage(), first);
         // The same room holds a 300 x 300 drawing, drawn as ever.
@@ -372,7 +372,7 @@ private slots:
             return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1048576.0;
         };
         Harness h;
-        App.ColorMode = 1;
+        App.ColorMode = kvistra::ColoursBlackWhite;
         h.draw(4000);   // 61 MiB of picture
         QCOMPARE(h.window(1)->backingImage().size(), QSize(4000, 4000));
         const double drawn = residentMiB();

@@ -80,7 +80,7 @@ private slots:
                 const AppState before = App;
                 h.main->SaveCmd->trigger();
                 h.main->ParamCmd->trigger();
-                QCOMPARE(App.Drawing, int16_t(True));
+                QCOMPARE(App.Drawing, int16_t(kvistra::True));
                 QCOMPARE(App.StopRequested, before.StopRequested);
             }
         };
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(int, drawnBefore);
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         for (int i = 0; i < drawnBefore; ++i)
             h.draw(300);
         h.yields = 0;
@@ -137,7 +137,7 @@ private slots:
             QVERIFY(h.window(n)->isClosed());
         QVERIFY(!h.dialog()->isVisible());
         QVERIFY(!h.main->isVisible());
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->windowTitle(), title);   // no time shown for the drawing Exit ended
     }
 
@@ -200,13 +200,13 @@ private slots:
     void slotZeroAndRowZeroStayEmpty()
     {
         Harness h;
-        App.ColorMode = 256;
+        App.ColorMode = kvistra::ColoursPalette;
         h.draw(100);
         h.draw(100);
         QVERIFY(!App.ViewWindows[0]);
         for (int k = 0; k <= 4; ++k)
             QCOMPARE(App.SavedViews[0][k], 0.0);
-        for (int n = 0; n <= MaxWindows; ++n)
+        for (int n = 0; n <= kvistra::MaxWindows; ++n)
             QCOMPARE(App.SavedViews[n][0], 0.0);
         for (int k = 0; k <= 3; ++k)
             QCOMPARE(App.Palette[0][k], 0);

@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QRect, outline);
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(200);
         App.ZoomFactor = zoom;
         FractalForm *w = h.window(1);
@@ -93,7 +93,7 @@ private slots:
     void movesRestoreThePicture()
     {
         Harness h;
-        App.ColorMode = 16;
+        App.ColorMode = kvistra::Colours16;
         h.draw(200);
         FractalForm *w = h.window(1);
         const QImage before = w->backingImage().copy();
@@ -238,7 +238,7 @@ private slots:
         h.window(6)->showNormal();
         h.window(6)->close();
         QCOMPARE(h.beeps, 1);
-        QCOMPARE(App.StopRequested, True);
+        QCOMPARE(App.StopRequested, kvistra::True);
 
         // Closing the window being drawn: beep, stop; it stays current while closed, and a resize
         // then treats it as not minimised.
@@ -252,9 +252,9 @@ private slots:
         QCOMPARE(h.yields, 3);   // two rows and the close's own yield
         QCOMPARE(h.beeps, 2);
         QCOMPARE(App.CurrentWindow, 7);
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.StopRequested, kvistra::False);
         h.window(5)->Form_Resize();
-        QCOMPARE(App.StopRequested, False);
+        QCOMPARE(App.StopRequested, kvistra::False);
 
         // Numbers are not reused after closes.
         for (int n = 1; n <= 3; ++n)
@@ -275,7 +275,7 @@ private slots:
         };
         h.draw(100);
         QCOMPARE(h.yields, 4);
-        QCOMPARE(App.Drawing, int16_t(False));
+        QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("STOP"));
     }
 

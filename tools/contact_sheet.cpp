@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
                                                           QString::fromLatin1(kPaletteList[r].file)));
         for (int c = 0; c < columns; ++c) {
             App.PaletteFile = programDirectory() + QString::fromLatin1(kPaletteList[r].file);
-            App.ColorMode = 256;
+            App.ColorMode = kvistra::ColoursPalette;
             App.ImageSize = kSide;
             App.XMin = kViews[c].xMin;
             App.XMax = kViews[c].xMax;

@@ -136,7 +136,7 @@ FractalForm::FractalForm(QWidget *parent)
 int32_t FractalForm::number() const
 {
     const double n = roundHalfEven(readNumber(Tag));
-    return n >= 0 && n <= MaxWindows ? int32_t(n) : 0;   // no window carries any other number
+    return n >= 0 && n <= kvistra::MaxWindows ? int32_t(n) : 0;   // no window carries any other number
 }
 
 double FractalForm::devicePixelRatioOfCanvas() const
@@ -337,7 +337,7 @@ void FractalForm::mouseReleaseEvent(QMouseEvent *event)
 
 void FractalForm::MouseDown(Qt::MouseButton button, float x, float y)
 {
-    if (App.Drawing == True) {
+    if (App.Drawing == kvistra::True) {
         platform::beep();
         return;
     }
@@ -351,7 +351,7 @@ void FractalForm::MouseDown(Qt::MouseButton button, float x, float y)
 
 void FractalForm::MouseMove(Qt::MouseButtons buttons, float x, float y)
 {
-    if (!m_invertMode || App.Drawing == True || !(buttons & Qt::LeftButton))
+    if (!m_invertMode || App.Drawing == kvistra::True || !(buttons & Qt::LeftButton))
         return;
     drawMarker(App.AnchorX, App.AnchorY);
     drawMarker(x, y);
@@ -361,13 +361,13 @@ void FractalForm::MouseMove(Qt::MouseButtons buttons, float x, float y)
 
 void FractalForm::MouseUp(Qt::MouseButton, float x, float y)
 {
-    if (!m_invertMode || App.Drawing == True)
+    if (!m_invertMode || App.Drawing == kvistra::True)
         return;
     drawMarker(x, y);
     m_invertMode = false;
 
     const int32_t n = number();
-    if (n < 1 || n > MaxWindows)
+    if (n < 1 || n > kvistra::MaxWindows)
         return;
     const double x0 = App.SavedViews[n][1], x1 = App.SavedViews[n][2];
     const double y0 = App.SavedViews[n][3], y1 = App.SavedViews[n][4];
@@ -384,7 +384,7 @@ void FractalForm::MouseUp(Qt::MouseButton, float x, float y)
 
 void FractalForm::Form_Activate()
 {
-    if (App.Drawing == True || m_closed)
+    if (App.Drawing == kvistra::True || m_closed)
         return;
     App.CurrentWindow = number();
 }
@@ -392,19 +392,19 @@ void FractalForm::Form_Activate()
 void FractalForm::Form_Resize()
 {
     const int32_t current = App.CurrentWindow;
-    if (current < 1 || current > MaxWindows)
+    if (current < 1 || current > kvistra::MaxWindows)
         return;
     FractalForm *window = App.ViewWindows[current];
     // A closed current window counts as not minimised.
     if (window && !window->isClosed() && window->isMinimized())
-        App.StopRequested = True;
+        App.StopRequested = kvistra::True;
 }
 
 void FractalForm::Form_Unload()
 {
     if (number() == App.CurrentWindow) {
         platform::beep();
-        App.StopRequested = True;
+        App.StopRequested = kvistra::True;
         platform::yieldEvents();
     }
 }
