@@ -1,5 +1,6 @@
 // The palette list of the parameter dialog: the text shown and the file read, by list position.
-// The palette tool writes these files, the dialog lists them and the build installs them.
+// The palette tool writes these files, the dialog lists them and the build installs them. The
+// list itself is palette_list.txt, which the build reads as well.
 #pragma once
 
 struct PaletteListEntry {
@@ -8,13 +9,5 @@ struct PaletteListEntry {
 };
 
 inline constexpr PaletteListEntry kPaletteList[] = {
-    {"Smooth", "SMOOTH.DIB"},
-    {"Earth", "EARTH.DIB"},
-    {"Seasky", "SEASKY.DIB"},
-    {"Gradients", "GRADNTS.DIB"},
-    {"Sun", "SUN.DIB"},
-    {"Blues", "PALBLS.DIB"},
-    {"Tamsel", "TAMS.DIB"},
-    {"Palcos", "PALCOS.DIB"},
-    {"Gray", "GraaSkal.DIB"},
+#include "logic/palette_list_entries.inc"
 };
