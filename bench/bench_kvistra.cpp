@@ -69,7 +69,8 @@ struct Session {
     Session()
     {
         App = AppState{};
-        platform::hooks().messageBox = [](const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+        platform::hooks().messageBox
+            = [](const QString &text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
         main = new MDIForm1;
         main->MDIForm_Load();
     }
@@ -92,7 +93,8 @@ public:
     PerPointOnly() : m_saved(platform::hooks().importLibrary)
     {
         platform::hooks().importLibrary = [saved = m_saved](const QString &library, const QString &function) {
-            return function.endsWith(QLatin1String("Row")) ? QStringLiteral("libNoRowExport.so") : saved(library, function);
+            return function.endsWith(QLatin1String("Row")) ? QStringLiteral("libNoRowExport.so")
+                                                           : saved(library, function);
         };
     }
     ~PerPointOnly() { platform::hooks().importLibrary = m_saved; }
@@ -130,8 +132,16 @@ void countRow(const View &v, int size, int r, int32_t *counts, Kernel kernel = K
         else
             baseline.zodire(v.xMin, v.xMax, size - 1, y, 0, size, 256, counts);
     } else if (kernel == Kernel::WithoutShortcuts) {
-        kvistra::countRowWithoutShortcuts({.xMin = v.xMin, .xMax = v.xMax, .N = size - 1, .first = 0, .count = size, .y = y,
-                                           .julia = v.julia, .cre = v.cre, .cim = v.cim, .limit = 256},
+        kvistra::countRowWithoutShortcuts({.xMin = v.xMin,
+                                           .xMax = v.xMax,
+                                           .N = size - 1,
+                                           .first = 0,
+                                           .count = size,
+                                           .y = y,
+                                           .julia = v.julia,
+                                           .cre = v.cre,
+                                           .cim = v.cim,
+                                           .limit = 256},
                                           counts);
     } else if (v.julia) {
         static const auto julia = reinterpret_cast<TPWJuliaRowFn>(juliaRowImport().address());
@@ -183,10 +193,13 @@ void kernelPerPoint(benchmark::State &state, const View *v)
 int64_t countRowsAhead(const View &v, int size, Kernel kernel = Kernel::Shipped)
 {
     const int threads = RowPipeline::defaultThreads();
-    RowPipeline pipeline(size, size, [&](int32_t r, int32_t *counts) {
-        countRow(v, size, r, counts, kernel);
-        return true;
-    }, threads, RowPipeline::windowFor(size, threads));
+    RowPipeline pipeline(
+        size, size,
+        [&](int32_t r, int32_t *counts) {
+            countRow(v, size, r, counts, kernel);
+            return true;
+        },
+        threads, RowPipeline::windowFor(size, threads));
     int64_t sum = 0;
     for (int r = 0; r < size; ++r) {
         sum += pipeline.row(r)[size / 2];
@@ -261,8 +274,12 @@ void drawing(benchmark::State &state, const View *v, bool rowsAhead)
         {
             Session h;
             App.ColorMode = kvistra::Colours16;
-            App.FractalKind = v->julia ? kvistra::KindJulia : kvistra::KindZodirebrot;   // the dialog's constant is the view's
-            App.XMin = v->xMin; App.XMax = v->xMax; App.YMin = v->yMin; App.YMax = v->yMax;
+            App.FractalKind
+                = v->julia ? kvistra::KindJulia : kvistra::KindZodirebrot;   // the dialog's constant is the view's
+            App.XMin = v->xMin;
+            App.XMax = v->xMax;
+            App.YMin = v->yMin;
+            App.YMax = v->yMax;
             App.ImageSize = size;
             if (onDisplay)
                 showAndSettle(*h.main);
@@ -335,7 +352,7 @@ int peakMemory()
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 // The median seconds of a benchmark, or 0 when it did not run.
 double secondsOf(const RatioReporter &reporter, const std::string &name)
@@ -375,7 +392,10 @@ int main(int argc, char **argv)
         for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);
             benchmark::RegisterBenchmark(("kernel/per-point/" + suffix).c_str(), kernelPerPoint, &v)
-                ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(size)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             // The kernel with and without its stays-inside tests (and the earlier build's), in turn run
             // by run.
             for (int i = 0; i < (size > 1000 ? 11 : 15); ++i)
@@ -384,12 +404,22 @@ int main(int argc, char **argv)
                                             std::pair{"kernel/baseline/", Kernel::Baseline}})
                     if (kernel != Kernel::Baseline || baseline.zodire)
                         benchmark::RegisterBenchmark((name + suffix).c_str(), kernelRowsAhead, &v, kernel)
-                            ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                            ->Arg(size)
+                            ->Iterations(1)
+                            ->Unit(benchmark::kMillisecond)
+                            ->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/per-point/" + suffix).c_str(), drawing, &v, false)
-                ->Arg(size)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(size)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark(("drawing/rows-ahead/" + suffix).c_str(), drawing, &v, true)
-                ->Arg(size)->Iterations(1)->Repetitions(size > 1000 ? 11 : 15)->ReportAggregatesOnly()
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Arg(size)
+                ->Iterations(1)
+                ->Repetitions(size > 1000 ? 11 : 15)
+                ->ReportAggregatesOnly()
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -398,8 +428,8 @@ int main(int argc, char **argv)
 
     std::printf("\nRows ahead (%d threads) against the per-point path, same image, same run (%s):\n",
                 RowPipeline::defaultThreads(), onDisplay ? "windows on the display" : "offscreen");
-    std::printf("  %-15s %13s %14s %12s %12s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio", "tests pay",
-                "vs baseline", "drawing ratio", "drawing s", "protocol", "in yields");
+    std::printf("  %-15s %13s %14s %12s %12s %14s %15s %10s %10s\n", "view", "kernel G it/s", "kernel ratio",
+                "tests pay", "vs baseline", "drawing ratio", "drawing s", "protocol", "in yields");
     for (int size : kSizes) {
         for (const View &v : kViews) {
             const std::string suffix = std::string(v.name) + "/" + std::to_string(size);

@@ -27,26 +27,26 @@ constexpr int32_t KindJulia = 2;
 constexpr int32_t ColoursBlackWhite = 1;
 constexpr int32_t Colours16 = 16;
 constexpr int32_t ColoursPalette = 256;
-} // namespace kvistra
+}   // namespace kvistra
 
 struct AppState {
-    int32_t StopRequested = 0;               // flag: stop the running drawing after its row
-    int16_t Drawing = 0;                     // flag: a drawing is being set up or rendered
+    int32_t StopRequested = 0;   // flag: stop the running drawing after its row
+    int16_t Drawing = 0;         // flag: a drawing is being set up or rendered
     std::array<QPointer<FractalForm>, kvistra::MaxWindows + 1> ViewWindows{};   // slot n: window n; slot 0 unused
-    double SavedViews[kvistra::MaxWindows + 1][5] = {};                 // row n: (n,1) XMin .. (n,4) YMax
-    int32_t TargetDC = 0;                    // device context of the window being drawn (0 = none)
-    int32_t WindowCount = 0;                 // view windows created since start-up, 0..64
-    int32_t CurrentWindow = 0;               // the window being drawn, or the one last activated
-    int32_t ColorMode = 0;                   // 1 black and white, 16 sixteen colours, 256 palette
-    int32_t ZoomFactor = 0;                  // 2, 4 or 8
-    int32_t ImageSize = 0;                   // side of the next image in pixels, 100..9999
-    int32_t FractalKind = 0;                 // 1 Zodirebrot, 2 Julia
-    QString PaletteFile;                     // full path of the chosen palette file
-    int32_t Palette[257][4] = {};            // row k: (k,1) red, (k,2) green, (k,3) blue; row 0 stays 0
+    double SavedViews[kvistra::MaxWindows + 1][5] = {};                         // row n: (n,1) XMin .. (n,4) YMax
+    int32_t TargetDC = 0;                            // device context of the window being drawn (0 = none)
+    int32_t WindowCount = 0;                         // view windows created since start-up, 0..64
+    int32_t CurrentWindow = 0;                       // the window being drawn, or the one last activated
+    int32_t ColorMode = 0;                           // 1 black and white, 16 sixteen colours, 256 palette
+    int32_t ZoomFactor = 0;                          // 2, 4 or 8
+    int32_t ImageSize = 0;                           // side of the next image in pixels, 100..9999
+    int32_t FractalKind = 0;                         // 1 Zodirebrot, 2 Julia
+    QString PaletteFile;                             // full path of the chosen palette file
+    int32_t Palette[257][4] = {};                    // row k: (k,1) red, (k,2) green, (k,3) blue; row 0 stays 0
     double XMin = 0, XMax = 0, YMin = 0, YMax = 0;   // view of the next drawing
-    int32_t AnchorX = 0;                     // centre of the selection marker last drawn
+    int32_t AnchorX = 0;                             // centre of the selection marker last drawn
     double AnchorY = 0;
-    double JuliaRe = 0, JuliaIm = 0;         // the Julia constant of the current drawing
+    double JuliaRe = 0, JuliaIm = 0;   // the Julia constant of the current drawing
 
     // The main window and the parameter dialog exist once each and are addressed by name; the
     // floors below them reach what they need of the windows through host, which the main window

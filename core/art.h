@@ -3,6 +3,6 @@
 #include <QIcon>
 #include <QImage>
 
-QIcon programIcon();               // 32 x 32, sixteen colours
-QImage zodirebrotThumbnail();      // 40 x 40, 256-colour table
+QIcon programIcon();            // 32 x 32, sixteen colours
+QImage zodirebrotThumbnail();   // 40 x 40, 256-colour table
 QImage juliaThumbnail();

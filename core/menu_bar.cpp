@@ -27,7 +27,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 KeyboardMenuBar::KeyboardMenuBar(QWidget *window) : QMenuBar(window)
 {

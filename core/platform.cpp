@@ -102,7 +102,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-} // namespace
+}   // namespace
 
 Hooks &hooks()
 {
@@ -146,4 +146,4 @@ BusyPointer::~BusyPointer()
         hooks().busyPointer(false);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -59,4 +59,4 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-} // namespace platform
+}   // namespace platform

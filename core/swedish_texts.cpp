@@ -47,7 +47,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 bool installSwedishQtTexts(QCoreApplication &app)
 {

@@ -4,10 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-int twipsToPixels(double twips, double logicalDpi)
-{
-    return int(std::lround(twips * logicalDpi / 1440.0));
-}
+int twipsToPixels(double twips, double logicalDpi) { return int(std::lround(twips * logicalDpi / 1440.0)); }
 
 namespace {
 double screenDpi(bool horizontal)
@@ -17,7 +14,7 @@ double screenDpi(bool horizontal)
         return 96.0;
     return horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
 }
-} // namespace
+}   // namespace
 
 int twipsX(double twips) { return twipsToPixels(twips, screenDpi(true)); }
 int twipsY(double twips) { return twipsToPixels(twips, screenDpi(false)); }

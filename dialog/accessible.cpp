@@ -12,10 +12,9 @@ namespace {
 // chosen, whose actions are that click, so the control's own click event runs with everything it
 // does (the palette list enabled, the input box of the user size, the Julia boxes shown). Qt's
 // own toggle action only ticks the mark.
-template <typename Control>
-class ChoiceInterface : public QAccessibleWidget {
+template <typename Control> class ChoiceInterface : public QAccessibleWidget {
 public:
-    explicit ChoiceInterface(Control *control) : QAccessibleWidget(control, QAccessible::RadioButton) {}
+    explicit ChoiceInterface(Control *control) : QAccessibleWidget(control, QAccessible::RadioButton) { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -50,10 +49,8 @@ private:
     bool chosen() const;
 };
 
-template <>
-bool ChoiceInterface<SSOption>::chosen() const { return control()->isChecked(); }
-template <>
-bool ChoiceInterface<Thumbnail>::chosen() const { return control()->isChosen(); }
+template <> bool ChoiceInterface<SSOption>::chosen() const { return control()->isChecked(); }
+template <> bool ChoiceInterface<Thumbnail>::chosen() const { return control()->isChosen(); }
 
 QAccessibleInterface *dialogInterface(const QString &className, QObject *object)
 {
@@ -70,7 +67,7 @@ QAccessibleInterface *dialogInterface(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void installDialogAccessibility()
 {

@@ -48,7 +48,7 @@ Renderer rendererFor(int32_t kind, int32_t colourMode)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void runDrawCommand(Form1 &dialog)
 {

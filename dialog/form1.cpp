@@ -24,19 +24,17 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 
-const QString Form1::kHelpText = QString::fromUtf16(
-    u"Du kan markera ett område på den ritade \r\n"
-    u"bilden med musen i olika Zoom läge.    \r\n"
-    u"När du sedan begär Rita Fractal igen \r\n"
-    u"komme denna lilla del att beräknas och \r\n"
-    u"ritas upp. Du tränger djupare och djupare \r\n"
-    u"in i Fractalen.                                    \r\n"
-    u"Välj Zodire eller Julia    Klicka på bilden  \r\n"
-    u"  \r\n"
-    u"                     Tryck Esc \r\n");
+const QString Form1::kHelpText = QString::fromUtf16(u"Du kan markera ett område på den ritade \r\n"
+                                                    u"bilden med musen i olika Zoom läge.    \r\n"
+                                                    u"När du sedan begär Rita Fractal igen \r\n"
+                                                    u"komme denna lilla del att beräknas och \r\n"
+                                                    u"ritas upp. Du tränger djupare och djupare \r\n"
+                                                    u"in i Fractalen.                                    \r\n"
+                                                    u"Välj Zodire eller Julia    Klicka på bilden  \r\n"
+                                                    u"  \r\n"
+                                                    u"                     Tryck Esc \r\n");
 
-const QString Form1::kUserSizePrompt =
-    QStringLiteral("Skriv in storleken på Fractalen (ett nummer bara sida x sida)");
+const QString Form1::kUserSizePrompt = QStringLiteral("Skriv in storleken på Fractalen (ett nummer bara sida x sida)");
 
 namespace {
 
@@ -45,10 +43,10 @@ const QColor kLightGrey(192, 192, 192);
 const QColor kPaleYellow(255, 255, 224);
 
 // The Julia presets: the entries at one position form one constant.
-constexpr const char *kJuliaRe[] = {"-.74543", "-.754", "-.744", "-.736", "-.756", "-.743", "-.766227", "-.9",
-                                    "-.745429", "-1.03", ".32", ".308", "-1.33", "-.16", "-1.8"};
-constexpr const char *kJuliaIm[] = {".11301", "0.049", "0.097", "0.097", "0.097", "0.097", "0.096990", "0.12",
-                                    "0.113008", "0.9200", "0.043", "0.46", "0.043", "1.32", "1.67"};
+constexpr const char *kJuliaRe[] = {"-.74543",  "-.754", "-.744", "-.736", "-.756", "-.743", "-.766227", "-.9",
+                                    "-.745429", "-1.03", ".32",   ".308",  "-1.33", "-.16",  "-1.8"};
+constexpr const char *kJuliaIm[] = {".11301",   "0.049",  "0.097", "0.097", "0.097", "0.097", "0.096990", "0.12",
+                                    "0.113008", "0.9200", "0.043", "0.46",  "0.043", "1.32",  "1.67"};
 
 // Bold "MS Sans Serif" where the machine has it, otherwise a sans-serif of the same narrow
 // widths the design was laid out for (Arial's, which Liberation Sans and Nimbus Sans share): with
@@ -90,7 +88,7 @@ void setColours(QWidget *control, const QColor &text, const QColor *background =
 // A small round mark over the chosen thumbnail.
 class ShapeMark : public QWidget {
 public:
-    explicit ShapeMark(QWidget *parent) : QWidget(parent) {}
+    explicit ShapeMark(QWidget *parent) : QWidget(parent) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -103,12 +101,13 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // A dialog that cannot be resized carries no maximise button.
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     installDialogAccessibility();
     buildDesign();
@@ -236,13 +235,14 @@ void Form1::buildDesign()
     place(Shape1, 600, 180, 195, 195);
 
     // Every control carries its design name.
-    const std::pair<QObject *, const char *> names[] = {
-        {Panel3D1, "Panel3D1"}, {Text1, "Text1"}, {SSFrame2, "SSFrame2"}, {Combo1, "Combo1"},
-        {Option3D1, "Option3D1"}, {Option3D3, "Option3D3"}, {Option3D2, "Option3D2"}, {Option3D11, "Option3D11"},
-        {SSFrame1, "SSFrame1"}, {Option3D7, "Option3D7"}, {Option3D8, "Option3D8"}, {Option3D10, "Option3D10"},
-        {Combo3, "Combo3"}, {Combo2, "Combo2"}, {Command3D1, "Command3D1"}, {Frame3D2, "Frame3D2"},
-        {Option3D6, "Option3D6"}, {Option3D5, "Option3D5"}, {Option3D4, "Option3D4"}, {Label2, "Label2"},
-        {Label1, "Label1"}, {Image2, "Image2"}, {Image1, "Image1"}, {Shape2, "Shape2"}, {Shape1, "Shape1"}};
+    const std::pair<QObject *, const char *> names[]
+        = {{Panel3D1, "Panel3D1"},   {Text1, "Text1"},         {SSFrame2, "SSFrame2"},     {Combo1, "Combo1"},
+           {Option3D1, "Option3D1"}, {Option3D3, "Option3D3"}, {Option3D2, "Option3D2"},   {Option3D11, "Option3D11"},
+           {SSFrame1, "SSFrame1"},   {Option3D7, "Option3D7"}, {Option3D8, "Option3D8"},   {Option3D10, "Option3D10"},
+           {Combo3, "Combo3"},       {Combo2, "Combo2"},       {Command3D1, "Command3D1"}, {Frame3D2, "Frame3D2"},
+           {Option3D6, "Option3D6"}, {Option3D5, "Option3D5"}, {Option3D4, "Option3D4"},   {Label2, "Label2"},
+           {Label1, "Label1"},       {Image2, "Image2"},       {Image1, "Image1"},         {Shape2, "Shape2"},
+           {Shape1, "Shape1"}};
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
 
@@ -288,8 +288,8 @@ void Form1::buildDesign()
     }
 
     // Keyboard order as designed; panel, frames and labels take no focus.
-    QWidget *order[] = {Option3D4, Option3D5, Option3D6, Command3D1, Combo2, Combo3, Option3D7, Option3D8,
-                        Option3D10, Option3D1, Option3D3, Option3D2, Option3D11, Combo1, Text1};
+    QWidget *order[] = {Option3D4,  Option3D5, Option3D6, Command3D1, Combo2,     Combo3, Option3D7, Option3D8,
+                        Option3D10, Option3D1, Option3D3, Option3D2,  Option3D11, Combo1, Text1};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 

@@ -19,7 +19,7 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget *parent = nullptr);
 
-    static const QString kHelpText;       // nine lines, CR LF after each
+    static const QString kHelpText;   // nine lines, CR LF after each
     static const QString kUserSizePrompt;
 
     QMenuBar *menu;

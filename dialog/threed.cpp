@@ -24,7 +24,7 @@ void drawBevel(QPainter &painter, QRect rect, const QPalette &palette, int width
     }
 }
 
-} // namespace
+}   // namespace
 
 QString spokenCaption(const QString &caption)
 {
@@ -33,7 +33,7 @@ QString spokenCaption(const QString &caption)
     for (const QString &part : caption.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts)) {
         const QStringList pieces = part.split(u' ', Qt::SkipEmptyParts);
         const bool spelled = pieces.size() > 1
-                             && std::all_of(pieces.begin(), pieces.end(), [](const QString &p) { return p.size() == 1; });
+            && std::all_of(pieces.begin(), pieces.end(), [](const QString &p) { return p.size() == 1; });
         words << (spelled ? pieces.join(QString()) : pieces.join(u' '));
     }
     return words.join(u' ');
@@ -51,7 +51,7 @@ void SSPanel::paintEvent(QPaintEvent *)
     drawBevel(painter, rect(), palette(), 2, false);
 }
 
-SSFrame::SSFrame(const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption) {}
+SSFrame::SSFrame(const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption) { }
 
 void SSFrame::paintEvent(QPaintEvent *)
 {
@@ -82,10 +82,7 @@ SSOption::SSOption(const QString &caption, QWidget *parent) : QAbstractButton(pa
     connect(this, &QAbstractButton::clicked, this, &SSOption::Click);
 }
 
-bool SSOption::hitButton(const QPoint &pos) const
-{
-    return rect().contains(pos);
-}
+bool SSOption::hitButton(const QPoint &pos) const { return rect().contains(pos); }
 
 void SSOption::nextCheckState()
 {
@@ -136,7 +133,8 @@ void SSOption::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     // Large captions keep their size and may run past the control: it clips them.
-    painter.drawText(rect().adjusted(kCaptionLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text());
+    painter.drawText(rect().adjusted(kCaptionLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     text());
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

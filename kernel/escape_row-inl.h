@@ -44,27 +44,27 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 namespace row_detail {
 
-constexpr int kGroups = 4;          // vectors in flight
-constexpr size_t kMaxLanes = 16;    // room for the widest vector of doubles the kernel uses
-constexpr int32_t kChunk = 1024;    // columns counted together: the survivors' room is fixed
+constexpr int kGroups = 4;         // vectors in flight
+constexpr size_t kMaxLanes = 16;   // room for the widest vector of doubles the kernel uses
+constexpr int32_t kChunk = 1024;   // columns counted together: the survivors' room is fixed
 constexpr double kBound = kEscapeBound;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int32_t kFirstSteps = 16;   // the first pass settles every point that escapes within these
 // The second pass steps this many times between two looks at its lanes. 24 is a multiple of the
 // short cycles' lengths 1, 2, 3, 4, 6, 8 and 12, so repeats() meets them at the next block's end.
 constexpr int kBlockSteps = 24;
-constexpr double kBlockBound = 1000.0; // blocks only where |cre| and |cim| are at most this
-constexpr int kCheckEvery = 4;         // a block keeps its lanes' points every this many steps
-constexpr int64_t kTestCost = 14;      // what the stays-inside tests cost a lane at a block's end, in steps
-constexpr int64_t kTrustedBlocks = 4;  // the tests' credit: this many blocks that spare nothing
-constexpr int kMaxPlainBlocks = 64;    // the tests run at least once in this many blocks
+constexpr double kBlockBound = 1000.0;   // blocks only where |cre| and |cim| are at most this
+constexpr int kCheckEvery = 4;           // a block keeps its lanes' points every this many steps
+constexpr int64_t kTestCost = 14;        // what the stays-inside tests cost a lane at a block's end, in steps
+constexpr int64_t kTrustedBlocks = 4;    // the tests' credit: this many blocks that spare nothing
+constexpr int kMaxPlainBlocks = 64;      // the tests run at least once in this many blocks
 
 struct LaneState {
     HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
     HWY_ALIGN double alive[kMaxLanes];   // 1: the lane holds a pixel, 0: it idles on zeros
-    int64_t start[kMaxLanes];   // the step at which the lane took its pixel
-    int32_t pixel[kMaxLanes];   // -1: no pixel
-    int64_t deadline;           // the step at which the earliest lane reaches the limit
+    int64_t start[kMaxLanes];            // the step at which the lane took its pixel
+    int32_t pixel[kMaxLanes];            // -1: no pixel
+    int64_t deadline;                    // the step at which the earliest lane reaches the limit
 };
 
 // A pixel still running after the first pass, with its state after the steps it took.
@@ -88,13 +88,11 @@ struct TestPlan {
 // Counts one chunk of at most kChunk columns of a row. Variant says whether the stays-inside
 // tests run (RowVariant::shortcuts) and where the counts of what they settled go
 // (RowVariant::Sink).
-template <class Variant>
-class RowCounter {
+template <class Variant> class RowCounter {
 public:
     RowCounter(const RowJob &job, int32_t *out, typename Variant::Sink sink, TestPlan &plan)
         : m_job(job), m_out(out), m_sink(sink), m_plan(plan)
-    {
-    }
+    { }
 
     // Gives the lane the next surviving pixel, or nothing: zeros, which stay zeros.
     void refill(LaneState &s, size_t lane, int64_t step)
@@ -120,8 +118,7 @@ public:
     // The first pass: kGroups vectors of pixels step together for at most kFirstSteps steps, which
     // settles the many points that escape quickly without any lane bookkeeping; the points still
     // running are kept, with their state, for the second pass.
-    template <class D>
-    void firstPass(D d)
+    template <class D> void firstPass(D d)
     {
         using V = hn::Vec<D>;
         const size_t lanes = hn::Lanes(d);
@@ -131,8 +128,9 @@ public:
         const V xMin = hn::Set(d, m_job.xMin), rowY = hn::Set(d, m_job.y);
         const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const V juliaRe = hn::Set(d, m_job.cre);
-        HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes], lyy[kGroups][kMaxLanes],
-            lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes], lcaught[kGroups][kMaxLanes];
+        HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes],
+            lyy[kGroups][kMaxLanes], lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes],
+            lcaught[kGroups][kMaxLanes];
 
         for (int32_t base = 0; base < m_job.count; base += int32_t(kGroups * lanes)) {
             V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups], n[kGroups];
@@ -152,9 +150,8 @@ public:
                 // A point already outside takes no step; lanes past the row's end take none either.
                 active[h] = hn::AndNot(hn::Ge(hn::Add(xx[h], yy[h]), bound), hn::FirstN(d, size_t(valid)));
             }
-            const auto anyActive = [&] {
-                return !hn::AllFalse(d, hn::Or(hn::Or(active[0], active[1]), hn::Or(active[2], active[3])));
-            };
+            const auto anyActive
+                = [&] { return !hn::AllFalse(d, hn::Or(hn::Or(active[0], active[1]), hn::Or(active[2], active[3]))); };
             for (int32_t k = 0; k < maxSteps && anyActive(); ++k) {
                 for (int h = 0; h < kGroups; ++h) {
                     const V t = hn::Add(hn::Sub(xx[h], yy[h]), cre[h]);
@@ -187,19 +184,20 @@ public:
                 // Deep inside, a point is often caught near its attracting cycle already: it needs
                 // no second pass (looked at while the stays-inside tests pay, see TestPlan).
                 const auto caught = Variant::shortcuts && maxSteps < m_job.limit && m_plan.credit >= 0
-                                        ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
-                                        : hn::FirstN(d, 0);
+                    ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
+                    : hn::FirstN(d, 0);
                 hn::Store(hn::IfThenElseZero(caught, one), d, lcaught[h]);
                 for (int32_t i = 0; i < valid; ++i) {
                     const int32_t index = first + i;
                     if (lactive[h][i] == 0.0) {
-                        m_out[index] = int32_t(ln[h][i]);        // escaped after n steps (or at once)
+                        m_out[index] = int32_t(ln[h][i]);   // escaped after n steps (or at once)
                     } else if (maxSteps == m_job.limit || lcaught[h][i] != 0.0) {
-                        m_out[index] = m_job.limit;              // still inside at the limit, or for ever
+                        m_out[index] = m_job.limit;   // still inside at the limit, or for ever
                         if (maxSteps < m_job.limit)
                             m_sink.trapped();
                     } else {
-                        m_survivors[m_survivorCount++] = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
+                        m_survivors[m_survivorCount++]
+                            = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
                         if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
                             m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
                     }
@@ -225,22 +223,19 @@ public:
 
     // The lanes of one vector, held in registers while they step; live marks the lanes that hold
     // a pixel (the others hold zeros and are never asked about).
-    template <class D>
-    struct Group {
+    template <class D> struct Group {
         hn::Vec<D> x, y, xx, yy, cre;
         hn::Mask<D> live;
     };
 
-    template <class D>
-    static HWY_INLINE Group<D> load(D d, const LaneState &s)
+    template <class D> static HWY_INLINE Group<D> load(D d, const LaneState &s)
     {
-        return {hn::Load(d, s.x), hn::Load(d, s.y), hn::Load(d, s.xx), hn::Load(d, s.yy), hn::Load(d, s.cre),
-                hn::Ne(hn::Load(d, s.alive), hn::Zero(d))};
+        return {hn::Load(d, s.x),  hn::Load(d, s.y),   hn::Load(d, s.xx),
+                hn::Load(d, s.yy), hn::Load(d, s.cre), hn::Ne(hn::Load(d, s.alive), hn::Zero(d))};
     }
 
     // One step of the recurrence for every lane: t = (xx - yy) + cre, y = (2 x) y + cim, x = t.
-    template <class D>
-    static HWY_INLINE void step(Group<D> &g, hn::Vec<D> cim)
+    template <class D> static HWY_INLINE void step(Group<D> &g, hn::Vec<D> cim)
     {
         const auto t = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
         g.y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
@@ -252,8 +247,7 @@ public:
     // The points a block passes through, kept every kEvery steps (index 0: the block's start), so
     // that the step at which a lane escaped can be found again. Storing every step's squares
     // would take the store unit as long as the arithmetic takes.
-    template <int kSteps>
-    struct Points {
+    template <int kSteps> struct Points {
         static constexpr int kEvery = kSteps % kCheckEvery == 0 ? kCheckEvery : 1;
         static constexpr int kCount = kSteps / kEvery;
         HWY_ALIGN double at[kCount + 1][2][kMaxLanes];   // [index][x, y][lane]
@@ -275,7 +269,8 @@ public:
             const auto x = hn::Load(d, points.at[c][0]), y = hn::Load(d, points.at[c][1]);
             inside = hn::Add(inside, hn::IfThenElseZero(hn::Lt(hn::Add(hn::Mul(x, x), hn::Mul(y, y)), bound), one));
         }
-        Group<D> from{hn::Load(d, points.at[0][0]), hn::Load(d, points.at[0][1]), hn::Zero(d), hn::Zero(d), g.cre, g.live};
+        Group<D> from{
+            hn::Load(d, points.at[0][0]), hn::Load(d, points.at[0][1]), hn::Zero(d), hn::Zero(d), g.cre, g.live};
         for (int c = 1; c < kCount; ++c) {
             const auto later = hn::Ge(inside, hn::Set(d, double(c)));
             from.x = hn::IfThenElse(later, hn::Load(d, points.at[c][0]), from.x);
@@ -334,7 +329,8 @@ public:
         hn::Store(g.xx, d, s.xx);
         hn::Store(g.yy, d, s.yy);
         HWY_ALIGN double escapedAt[kMaxLanes];
-        hn::Store(hn::AllFalse(d, hn::And(g.live, outside)) ? hn::Set(d, -1.0) : escapeSteps(d, g, points), d, escapedAt);
+        hn::Store(hn::AllFalse(d, hn::And(g.live, outside)) ? hn::Set(d, -1.0) : escapeSteps(d, g, points), d,
+                  escapedAt);
         uint8_t repeatedBits[8] = {}, trappedBits[8] = {};
         hn::StoreMaskBits(d, repeated, repeatedBits);
         hn::StoreMaskBits(d, trappedNow, trappedBits);
@@ -362,8 +358,7 @@ public:
     // when the point escaped at one of the block's steps. (A lane that starts as not a number is
     // outside at every block's end, is found in none of the stored sums and runs on to the limit,
     // as in the plain loop.)
-    template <class D>
-    static HWY_INLINE hn::Mask<D> outside(const Group<D> &g, hn::Vec<D> bound)
+    template <class D> static HWY_INLINE hn::Mask<D> outside(const Group<D> &g, hn::Vec<D> bound)
     {
         return hn::Not(hn::Lt(hn::Add(g.xx, g.yy), bound));
     }
@@ -389,8 +384,7 @@ public:
     // about 2|q1| + 4|p|^2 as r grows, and r = (1 - 4|p||q1|) / (2 slope), at most 0.1, comes close
     // to the largest gap the test can let through. A cheap first look without square roots spares
     // the full test when no lane can pass it; a lane it lets through is still tested in full.
-    template <class D>
-    static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
+    template <class D> static HWY_INLINE hn::Mask<D> trapped(D d, const Group<D> &g, hn::Vec<D> cim)
     {
         const auto q1x = hn::Add(hn::Sub(g.xx, g.yy), g.cre);
         const auto q1y = hn::Add(hn::Mul(hn::Add(g.x, g.x), g.y), cim);
@@ -421,8 +415,9 @@ public:
         const auto q1Abs = hn::Mul(hn::Sqrt(hn::Add(q1xx, q1yy)), up);
         const auto gap = hn::Mul(hn::Add(hn::Sqrt(gap2), hn::Set(d, 2e-13)), up);
         const auto slope = hn::Add(hn::Mul(two, q1Abs), hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, pAbs)));
-        const auto r = hn::Min(hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, q1Abs))), hn::Mul(two, slope)),
-                               hn::Set(d, 0.1));
+        const auto r
+            = hn::Min(hn::Div(hn::Sub(one, hn::Mul(hn::Set(d, 4.0), hn::Mul(pAbs, q1Abs))), hn::Mul(two, slope)),
+                      hn::Set(d, 0.1));
         const auto a = hn::Add(hn::Mul(two, pAbs), r);
         const auto lipschitz = hn::Mul(hn::Mul(a, hn::Add(hn::Mul(two, q1Abs), hn::Mul(r, a))), up);
         const auto limits = hn::Set(d, 1.5);
@@ -434,8 +429,7 @@ public:
     }
 
     // The lanes of the second pass between two runs of blocks.
-    template <int kSteps, class D>
-    struct Lanes {
+    template <int kSteps, class D> struct Lanes {
         LaneState state[kGroups];
         Group<D> group[kGroups];
         int64_t steps = 0;
@@ -448,8 +442,7 @@ public:
     // (stores do not compete with the arithmetic); then outside(), the limit and, with kTests, the
     // stays-inside tests are looked at once. Without kTests the block start is not kept and the
     // trap test's arithmetic is left out: the plain loop, for rows where the tests do not pay.
-    template <bool kTests, int kSteps, class D>
-    int runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
+    template <bool kTests, int kSteps, class D> int runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
     {
         int blocks = 0;
         static_assert(kGroups == 4, "the loop below holds four groups");
@@ -461,7 +454,8 @@ public:
         const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const auto bound = hn::Set(d, kBound);
         const auto nextDeadline = [&] {
-            return std::min(std::min(state[0].deadline, state[1].deadline), std::min(state[2].deadline, state[3].deadline));
+            return std::min(std::min(state[0].deadline, state[1].deadline),
+                            std::min(state[2].deadline, state[3].deadline));
         };
         int64_t deadline = nextDeadline();
         for (; blocks < maxBlocks && m_live > 0; ++blocks) {
@@ -486,7 +480,8 @@ public:
                 keep(c);
             }
             steps += kSteps;
-            const auto o0 = outside(g0, bound), o1 = outside(g1, bound), o2 = outside(g2, bound), o3 = outside(g3, bound);
+            const auto o0 = outside(g0, bound), o1 = outside(g1, bound), o2 = outside(g2, bound),
+                       o3 = outside(g3, bound);
             const auto none = hn::FirstN(d, 0);
             const auto r0 = kTests ? repeats(d, g0, points[0]) : none, r1 = kTests ? repeats(d, g1, points[1]) : none,
                        r2 = kTests ? repeats(d, g2, points[2]) : none, r3 = kTests ? repeats(d, g3, points[3]) : none;
@@ -521,8 +516,7 @@ public:
     // kTestCost steps a block; they run at every block's end while the steps they spare pay for
     // them (see TestPlan). Leaving the tests out only lets a point that stays inside run on: its
     // count is the limit either way, so no count depends on which blocks test.
-    template <int kSteps, class D>
-    void secondPass(D d)
+    template <int kSteps, class D> void secondPass(D d)
     {
         const size_t lanes = hn::Lanes(d);
         Lanes<kSteps, D> all;
@@ -587,18 +581,17 @@ private:
     size_t m_survivorCount = 0;
     size_t m_next = 0;
     int64_t m_live = 0;
-    int64_t m_saved = 0;          // steps the stays-inside tests spared the second pass
+    int64_t m_saved = 0;         // steps the stays-inside tests spared the second pass
     double m_largestCre = 0.0;   // the survivors' largest |cre|, or not a number
     typename Variant::Sink m_sink;
     TestPlan &m_plan;
 };
 
-} // namespace row_detail
+}   // namespace row_detail
 
 // Counts a row chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's
 // count depends on its own column only, so the chunks change nothing.
-template <class Variant>
-void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink)
+template <class Variant> void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink)
 {
     row_detail::TestPlan plan;
     for (int32_t done = 0; done < job.count; done += row_detail::kChunk) {
@@ -609,8 +602,8 @@ void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink
     }
 }
 
-} // namespace HWY_NAMESPACE
-} // namespace kvistra
+}   // namespace HWY_NAMESPACE
+}   // namespace kvistra
 HWY_AFTER_NAMESPACE();
 
-#endif  // KVISTRA_KERNEL_ESCAPE_ROW_INL_H_
+#endif   // KVISTRA_KERNEL_ESCAPE_ROW_INL_H_

@@ -2,7 +2,7 @@
 // the same algorithm as the shipped kernel, per SIMD target.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "kernel/escape_row_variants.cpp"
-#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/foreach_target.h>   // IWYU pragma: keep
 #include <hwy/highway.h>
 
 #include "kernel/escape_row-inl.h"
@@ -21,8 +21,8 @@ void CountRowWithoutShortcutsPerTarget(const RowJob &job, int32_t *out)
     countRowChunks<RowWithoutShortcuts>(job, out, NoCounts{});
 }
 
-} // namespace HWY_NAMESPACE
-} // namespace kvistra
+}   // namespace HWY_NAMESPACE
+}   // namespace kvistra
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
@@ -39,5 +39,5 @@ void countRowWithoutShortcuts(const RowJob &job, int32_t *out) noexcept
 {
     HWY_DYNAMIC_DISPATCH(CountRowWithoutShortcutsPerTarget)(job, out);
 }
-} // namespace kvistra
+}   // namespace kvistra
 #endif

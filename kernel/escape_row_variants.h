@@ -25,9 +25,9 @@ void countRowWithoutShortcuts(const RowJob &job, int32_t *out) noexcept;
 // How the algorithm is instantiated: whether the stays-inside tests run, and where the points
 // they settle are counted.
 struct NoCounts {
-    void repeated() {}
-    void trapped() {}
-    void blocks(bool, int64_t) {}
+    void repeated() { }
+    void trapped() { }
+    void blocks(bool, int64_t) { }
 };
 struct StatsCounts {
     RowStats *stats;
@@ -35,8 +35,7 @@ struct StatsCounts {
     void trapped() { ++stats->trapped; }
     void blocks(bool tested, int64_t n) { (tested ? stats->testedBlocks : stats->plainBlocks) += n; }
 };
-template <bool kShortcuts, class SinkT>
-struct RowVariant {
+template <bool kShortcuts, class SinkT> struct RowVariant {
     static constexpr bool shortcuts = kShortcuts;
     using Sink = SinkT;
 };
@@ -44,4 +43,4 @@ using ShippedRow = RowVariant<true, NoCounts>;
 using RowWithStats = RowVariant<true, StatsCounts>;
 using RowWithoutShortcuts = RowVariant<false, NoCounts>;
 
-} // namespace kvistra
+}   // namespace kvistra

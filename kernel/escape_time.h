@@ -42,4 +42,4 @@ inline void keepCallerFloatingPointSettings()
     }
 }
 
-} // namespace kvistra
+}   // namespace kvistra

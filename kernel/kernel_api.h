@@ -22,4 +22,5 @@ KVISTRA_EXPORT int32_t TPWJuliaRow(double XMin, double XMax, int32_t N, double y
 using TPWZodireFn = int32_t (*)(double, double, int32_t);
 using TPWJuliaFn = int32_t (*)(double, double, double, double, int32_t);
 using TPWZodireRowFn = int32_t (*)(double, double, int32_t, double, int32_t, int32_t, int32_t, int32_t *);
-using TPWJuliaRowFn = int32_t (*)(double, double, int32_t, double, double, double, int32_t, int32_t, int32_t, int32_t *);
+using TPWJuliaRowFn
+    = int32_t (*)(double, double, int32_t, double, double, double, int32_t, int32_t, int32_t, int32_t *);

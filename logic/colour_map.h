@@ -4,22 +4,17 @@
 #include <cstdint>
 
 // A colour value as the drawing routines pass it: red + 256 green + 65536 blue.
-constexpr int32_t colourValue(int red, int green, int blue)
-{
-    return red + 256 * green + 65536 * blue;
-}
+constexpr int32_t colourValue(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 constexpr int redOf(int32_t colour) { return colour & 0xFF; }
 constexpr int greenOf(int32_t colour) { return (colour >> 8) & 0xFF; }
 constexpr int blueOf(int32_t colour) { return (colour >> 16) & 0xFF; }
 
 // The standard sixteen colours, black first and white last.
 inline constexpr int32_t kStandard16[16] = {
-    colourValue(0, 0, 0),       colourValue(0, 0, 128),     colourValue(0, 128, 0),
-    colourValue(0, 128, 128),   colourValue(128, 0, 0),     colourValue(128, 0, 128),
-    colourValue(128, 128, 0),   colourValue(192, 192, 192), colourValue(128, 128, 128),
-    colourValue(0, 0, 255),     colourValue(0, 255, 0),     colourValue(0, 255, 255),
-    colourValue(255, 0, 0),     colourValue(255, 0, 255),   colourValue(255, 255, 0),
-    colourValue(255, 255, 255),
+    colourValue(0, 0, 0),       colourValue(0, 0, 128),   colourValue(0, 128, 0),   colourValue(0, 128, 128),
+    colourValue(128, 0, 0),     colourValue(128, 0, 128), colourValue(128, 128, 0), colourValue(192, 192, 192),
+    colourValue(128, 128, 128), colourValue(0, 0, 255),   colourValue(0, 255, 0),   colourValue(0, 255, 255),
+    colourValue(255, 0, 0),     colourValue(255, 0, 255), colourValue(255, 255, 0), colourValue(255, 255, 255),
 };
 
 // A palette table: row k holds (k,1) red, (k,2) green, (k,3) blue of entry k = 1..256; row 0 stays 0.

@@ -39,7 +39,7 @@ int ownMachine()
 
 LibraryProblem judge(int fd)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || status.st_size < 0)
         return LibraryProblem::NotLoadable;
     const auto size = static_cast<unsigned long long>(status.st_size);
@@ -48,9 +48,10 @@ LibraryProblem judge(int fd)
         return LibraryProblem::NotLoadable;
     if (size < sizeof header)   // an ELF file cut inside its own header is a cut library
         return size >= SELFMAG && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 ? LibraryProblem::Cut
-                                                                                     : LibraryProblem::NotLoadable;
+                                                                                    : LibraryProblem::NotLoadable;
     const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != (sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32)
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_ident[EI_CLASS] != (sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32)
         || header.e_ident[EI_DATA] != (littleEndian ? ELFDATA2LSB : ELFDATA2MSB) || header.e_type != ET_DYN
         || header.e_phentsize != sizeof(ProgramHeader) || header.e_phnum == 0)
         return LibraryProblem::NotLoadable;
@@ -70,7 +71,7 @@ LibraryProblem judge(int fd)
     return LibraryProblem::None;
 }
 
-} // namespace
+}   // namespace
 
 LibraryProblem libraryFileProblem(const QString &path)
 {

@@ -11,10 +11,7 @@ constexpr int64_t kMargin = int64_t(64) << 20;   // for the windows, the librari
 
 // Memory figures come from files anyone with the rights can write; sums and products of them
 // stop at the largest figure instead of overflowing. Both arguments are at least 0.
-int64_t saturatingAdd(int64_t a, int64_t b)
-{
-    return a > INT64_MAX - b ? INT64_MAX : a + b;
-}
+int64_t saturatingAdd(int64_t a, int64_t b) { return a > INT64_MAX - b ? INT64_MAX : a + b; }
 
 std::optional<int64_t> wholeNumber(std::string text)
 {
@@ -96,7 +93,7 @@ std::optional<int64_t> cgroupRoomBytes(const std::string &limit, const std::opti
     return std::max<int64_t>(0, *max - used.value_or(0));
 }
 
-} // namespace
+}   // namespace
 
 MemoryRoom readMemoryRoom(const ReadTextFile &readFile)
 {

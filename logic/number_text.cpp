@@ -6,7 +6,7 @@
 
 namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-}
+}   // namespace
 
 double readNumber(const QString &text)
 {
@@ -42,8 +42,7 @@ double readNumber(const QString &text)
         return 0.0;
 
     double value = 0.0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                        std::chars_format::fixed);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range)
         value = nonZeroWhole ? HUGE_VAL : 0.0;   // past the double range, or below its smallest step
     return negative ? -value : value;

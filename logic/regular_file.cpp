@@ -28,11 +28,11 @@ FileProblem problemOfError(int error)
     return error == ENOENT || error == ELOOP || error == ENOTDIR ? FileProblem::Missing : FileProblem::Unreadable;
 }
 
-} // namespace
+}   // namespace
 
 FileProblem regularFileProblem(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return problemOfError(errno);
     return problemOfMode(status.st_mode);
@@ -50,7 +50,7 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes, qint64 largestFil
         result.problem = problemOfError(errno);
         return result;
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0)
         result.problem = FileProblem::Unreadable;
     else

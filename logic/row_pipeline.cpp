@@ -11,8 +11,8 @@ Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
 RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
                          StartThread startThread, RowMemory rowMemory) noexcept
-    : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))), m_rowFunction(std::move(rowFunction)),
-      m_rowMemory(std::move(rowMemory))
+    : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))),
+      m_rowFunction(std::move(rowFunction)), m_rowMemory(std::move(rowMemory))
 {
     try {
         // Left unwritten: every row is counted into its buffer before it is handed out, and
@@ -56,10 +56,7 @@ RowPipeline::~RowPipeline()
         worker.join();
 }
 
-int RowPipeline::defaultThreads()
-{
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
+int RowPipeline::defaultThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 int RowPipeline::windowFor(int32_t width, int threads)
 {

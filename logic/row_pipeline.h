@@ -68,15 +68,15 @@ private:
     RowFunction m_rowFunction;
     RowMemory m_rowMemory;
     std::unique_ptr<int32_t[]> m_counts;   // m_window rows, when the caller has no memory for them
-    std::vector<int32_t> m_readyRow;   // per buffer: the row it holds, or -1
-    std::vector<char> m_failed;        // per buffer: the row in it could not be counted
-    int32_t m_nextRow = 0;             // the next row a worker takes
-    int32_t m_released = 0;            // rows 0 .. m_released - 1 are committed
-    int32_t m_awaitedRow = -1;         // the row the interface thread waits for, or -1
-    int32_t m_awaitedLast = -1;        // and the last row of the batch it waits for
-    int m_idleWorkers = 0;             // workers waiting for a free buffer
+    std::vector<int32_t> m_readyRow;       // per buffer: the row it holds, or -1
+    std::vector<char> m_failed;            // per buffer: the row in it could not be counted
+    int32_t m_nextRow = 0;                 // the next row a worker takes
+    int32_t m_released = 0;                // rows 0 .. m_released - 1 are committed
+    int32_t m_awaitedRow = -1;             // the row the interface thread waits for, or -1
+    int32_t m_awaitedLast = -1;            // and the last row of the batch it waits for
+    int m_idleWorkers = 0;                 // workers waiting for a free buffer
     bool m_cancelled = false;
-    bool m_reportedFailure = false;    // a failed row has been reported (once per pipeline)
+    bool m_reportedFailure = false;   // a failed row has been reported (once per pipeline)
     std::mutex m_mutex;
     std::condition_variable m_rowReady;     // the interface thread waits here
     std::condition_variable m_bufferFree;   // workers wait here

@@ -13,10 +13,7 @@ namespace {
 // deep zooms alike. The period divides 256, so the cycle runs on smoothly past entry 255 too, and
 // every colour stays well above black, which is the set's own.
 
-uint8_t mix(uint8_t a, uint8_t b, double t)
-{
-    return uint8_t(std::lround(a + (b - a) * t));
-}
+uint8_t mix(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * t)); }
 
 // A closed loop through the stops, evenly spaced over period entries, eased between stops.
 std::vector<Rgb> cycle(int period, const std::vector<Rgb> &stops)
@@ -58,7 +55,7 @@ std::vector<Rgb> cosines(int period, double base, double amplitude, const double
     return colours;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<PaletteDesign> paletteDesigns()
 {
@@ -77,9 +74,23 @@ std::vector<PaletteDesign> paletteDesigns()
         // Blues: indigo, royal blue, periwinkle and ice.
         cycle(16, {{50, 40, 150}, {40, 100, 230}, {150, 160, 250}, {225, 240, 255}, {90, 120, 200}}),
         // Tamsel: bands of two entries, sixteen dark and light hues in turn.
-        bands(2, {{150, 30, 60}, {250, 230, 120}, {30, 90, 160}, {180, 240, 200}, {110, 60, 150}, {250, 170, 110},
-                  {30, 120, 80}, {200, 220, 250}, {160, 80, 20}, {240, 200, 240}, {20, 110, 130}, {230, 250, 150},
-                  {120, 40, 110}, {150, 230, 250}, {90, 100, 40}, {250, 200, 190}}),
+        bands(2,
+              {{150, 30, 60},
+               {250, 230, 120},
+               {30, 90, 160},
+               {180, 240, 200},
+               {110, 60, 150},
+               {250, 170, 110},
+               {30, 120, 80},
+               {200, 220, 250},
+               {160, 80, 20},
+               {240, 200, 240},
+               {20, 110, 130},
+               {230, 250, 150},
+               {120, 40, 110},
+               {150, 230, 250},
+               {90, 100, 40},
+               {250, 200, 190}}),
         // Palcos: three cosine waves, the classic smooth cycle.
         cosines(64, 140, 105, {0.0, 0.33, 0.67}),
         // Gray: light and dark greys in a cycle, never as dark as the set.

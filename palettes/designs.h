@@ -6,7 +6,7 @@
 #include <vector>
 
 struct PaletteDesign {
-    std::string name;       // as the dialog lists it
+    std::string name;   // as the dialog lists it
     std::string fileName;
     std::vector<Rgb> colours;   // 256 entries
 };

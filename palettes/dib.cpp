@@ -14,7 +14,7 @@ void put32(std::vector<uint8_t> &out, uint32_t v)
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-} // namespace
+}   // namespace
 
 bool writeDib(const std::string &path, int width, int height, int bitsPerPixel, const std::vector<Rgb> &colours,
               const std::vector<uint8_t> &pixels)
@@ -36,9 +36,9 @@ bool writeDib(const std::string &path, int width, int height, int bitsPerPixel, 
     put32(out, uint32_t(height));   // positive: rows stored bottom-up
     put16(out, 1);
     put16(out, uint32_t(bitsPerPixel));
-    put32(out, 0);                  // no compression
+    put32(out, 0);   // no compression
     put32(out, stride * uint32_t(height));
-    put32(out, 2835);               // 72 dots per inch
+    put32(out, 2835);   // 72 dots per inch
     put32(out, 2835);
     put32(out, uint32_t(colours.size()));
     put32(out, 0);

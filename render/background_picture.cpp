@@ -15,7 +15,7 @@ namespace {
 qint64 largestPictureBytes() { return qint64(QImageReader::allocationLimit()) << 20; }
 qint64 largestFileBytes() { return largestPictureBytes() + (64 << 10); }   // and room for the headers
 
-} // namespace
+}   // namespace
 
 BackgroundPicture readBackgroundPicture(const QString &path, int32_t side)
 {
@@ -32,9 +32,10 @@ BackgroundPicture readBackgroundPicture(const QString &path, int32_t side)
         return {QImage(), notAPicture};
     const int bytesPerPixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() > 8 ? 4 : 1;
     if (qint64(declared.width()) * declared.height() * bytesPerPixel > largestPictureBytes())
-        return {QImage(), QStringLiteral("Bilden i filen är för stor: %1 × %2 bildpunkter.")
-                              .arg(declared.width())
-                              .arg(declared.height())};
+        return {QImage(),
+                QStringLiteral("Bilden i filen är för stor: %1 × %2 bildpunkter.")
+                    .arg(declared.width())
+                    .arg(declared.height())};
     const QImage whole = reader.read();
     if (whole.isNull())
         return {QImage(), notAPicture};

@@ -8,20 +8,12 @@
 #include <dlfcn.h>
 
 DeclaredImport::DeclaredImport(QString libraryFile, QString functionName, bool reportMissing)
-    : m_libraryFile(std::move(libraryFile)), m_functionName(std::move(functionName)),
-      m_reportMissing(reportMissing)
-{
-}
+    : m_libraryFile(std::move(libraryFile)), m_functionName(std::move(functionName)), m_reportMissing(reportMissing)
+{ }
 
-QString DeclaredImport::libraryFile() const
-{
-    return platform::importLibrary(m_libraryFile, m_functionName);
-}
+QString DeclaredImport::libraryFile() const { return platform::importLibrary(m_libraryFile, m_functionName); }
 
-QString DeclaredImport::libraryPath() const
-{
-    return programDirectory() + libraryFile();
-}
+QString DeclaredImport::libraryPath() const { return programDirectory() + libraryFile(); }
 
 void DeclaredImport::report(const QString &reason) const
 {

@@ -5,10 +5,7 @@
 
 #include <QImage>
 
-int32_t GetDC(const FractalForm *window)
-{
-    return window ? window->number() : 0;
-}
+int32_t GetDC(const FractalForm *window) { return window ? window->number() : 0; }
 
 QImage *imageOf(int32_t dc)
 {

@@ -19,7 +19,4 @@ void SetPixel(int32_t dc, int32_t x, int32_t y, int32_t colour);
 QImage *imageOf(int32_t dc);
 
 // A colour value as the backing image stores it.
-inline QRgb rgbOfColourValue(int32_t colour)
-{
-    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
-}
+inline QRgb rgbOfColourValue(int32_t colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }

@@ -47,14 +47,13 @@ DeclaredImport &juliaRowImport()
 
 namespace {
 
-
 int32_t paletteFailure(const QString &reason)
 {
     platform::messageBox(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(App.PaletteFile, reason));
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 int32_t LoadPalette()
 {
@@ -67,7 +66,8 @@ int32_t LoadPalette()
     if (!readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
                           App.Palette))
         return paletteFailure(QStringLiteral("Filen är för kort: %1 byte, en palett behöver minst %2.")
-                                  .arg(bytes.size()).arg(kPaletteFileBytes));
+                                  .arg(bytes.size())
+                                  .arg(kPaletteFileBytes));
     return 0;
 }
 
@@ -171,8 +171,8 @@ void scan(const ScanRecipe &recipe)
     parameters.yMax = App.YMax;
     parameters.size = App.ImageSize;
     const bool bound = recipe.count == CountFunction::Zodire
-                           ? bindImports(zodireImport(), zodireRowImport(), parameters.zodire, parameters.zodireRow)
-                           : bindImports(juliaImport(), juliaRowImport(), parameters.julia, parameters.juliaRow);
+        ? bindImports(zodireImport(), zodireRowImport(), parameters.zodire, parameters.zodireRow)
+        : bindImports(juliaImport(), juliaRowImport(), parameters.julia, parameters.juliaRow);
     if (!bound) {
         endUnfinished();
         return;
@@ -193,7 +193,7 @@ void scan(const ScanRecipe &recipe)
         App.host->setDrawButtonCaption(drawCaption());
 }
 
-} // namespace
+}   // namespace
 
 void DrawZodire16() { scan(kZodire16); }
 void DrawZodirePalette() { scan(kZodirePalette); }

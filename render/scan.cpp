@@ -59,9 +59,8 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     std::vector<QRgb> rgb(size_t(scan.limit) + 1);
     for (int32_t n = 0; n <= scan.limit; ++n)
         rgb[size_t(n)] = rgbOfColourValue(scan.colourTable[n]);
-    const auto colourOf = [&](int32_t n) {
-        return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n));
-    };
+    const auto colourOf
+        = [&](int32_t n) { return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n)); };
     const bool julia = scan.isJulia();
     const int32_t tableLast = julia ? std::min<int32_t>(scan.limit, std::numeric_limits<int16_t>::max()) : scan.limit;
 
@@ -83,7 +82,8 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
             // the largest count it keeps: one table lookup a pixel. Anything else takes the full way.
             for (int32_t c = 0; c < n; ++c) {
                 const int32_t count = counts[first + c];
-                pixels[c] = count >= 0 && count <= tableLast ? rgb[size_t(count)] : colourOf(julia ? juliaCount(count) : count);
+                pixels[c] = count >= 0 && count <= tableLast ? rgb[size_t(count)]
+                                                             : colourOf(julia ? juliaCount(count) : count);
             }
         }
         return true;
@@ -125,7 +125,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool runScan(const ScanParameters &scan, FractalForm &window)
 {

@@ -17,7 +17,7 @@ struct ScanParameters : PixelGrid {
     TPWJuliaRowFn juliaRow = nullptr;
     double juliaRe = 0, juliaIm = 0;
     int32_t limit = 0;
-    const int32_t *colourTable = nullptr;   // colour value of every count 0..limit
+    const int32_t *colourTable = nullptr;       // colour value of every count 0..limit
     std::function<int32_t(int32_t)> colourOf;   // colour of a count outside 0..limit; safe on any thread
 
     int32_t colour(int32_t n) const { return n >= 0 && n <= limit ? colourTable[n] : colourOf(n); }

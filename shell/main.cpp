@@ -89,7 +89,7 @@ const char *argumentAfter(int argc, char *argv[], const char *option, const char
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -105,13 +105,14 @@ int main(int argc, char *argv[])
     const char *platformArgument = argumentAfter(argc, argv, "-platform", "--platform");
     if (!platformArgument && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    const QByteArray platform = platformArgument ? QByteArray(platformArgument)
-                              : qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM")
-                                                                              : QByteArray("wayland");
+    const QByteArray platform = platformArgument       ? QByteArray(platformArgument)
+        : qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM")
+                                                       : QByteArray("wayland");
     const char *displayName = argumentAfter(argc, argv, "-display", "--display");
     if (!displayAnswers(platform, displayName)) {
         const QByteArray shown = displayName ? QByteArray(displayName)
-                               : platform.startsWith("xcb") ? qgetenv("DISPLAY") : qgetenv("WAYLAND_DISPLAY");
+            : platform.startsWith("xcb")     ? qgetenv("DISPLAY")
+                                             : qgetenv("WAYLAND_DISPLAY");
         std::fprintf(stderr, "Kvistra: skärmen \"%s\" svarar inte; starta programmet på ett skrivbord som är igång.\n",
                      shown.isEmpty() ? "wayland-0" : shown.constData());
         return 1;

@@ -26,8 +26,8 @@ public:
     FractalForm *viewWindow(int32_t n) override;
     void setDrawButtonCaption(const QString &caption) override;
 
-    void SaveCmd_Click() {}
-    void ParamCmd_Click() {}
+    void SaveCmd_Click() { }
+    void ParamCmd_Click() { }
     void ExitCmd_Click();
 
 protected:

@@ -8,12 +8,9 @@
 namespace {
 std::atomic<int> calls{0};
 bool failsNow() { return calls.fetch_add(1) % 3 == 1; }
-} // namespace
+}   // namespace
 
-int32_t TPWZodire(double a, double b, int32_t limit)
-{
-    return kvistra::escapeTime(0.0, 0.0, a, b, limit);
-}
+int32_t TPWZodire(double a, double b, int32_t limit) { return kvistra::escapeTime(0.0, 0.0, a, b, limit); }
 
 int32_t TPWJulia(double x, double y, double JuliaRe, double JuliaIm, int32_t limit)
 {

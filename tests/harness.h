@@ -26,8 +26,8 @@ struct Harness {
     int yields = 0;
     QStringList inputTitles;
     std::deque<platform::InputAnswer> answers;          // given to the input box in turn
-    std::function<void(int yieldNumber)> duringYield;    // runs inside every yield
-    MemoryRoom memory;                                   // what the memory check is told (nothing known)
+    std::function<void(int yieldNumber)> duringYield;   // runs inside every yield
+    MemoryRoom memory;                                  // what the memory check is told (nothing known)
     MDIForm1 *main = nullptr;
 
     explicit Harness(bool start = true)

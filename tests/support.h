@@ -14,8 +14,7 @@
 // it rebound for the next case.
 class ImportRebinding {
 public:
-    ImportRebinding(const DeclaredImport &import, const QString &libraryFile)
-        : m_saved(platform::hooks().importLibrary)
+    ImportRebinding(const DeclaredImport &import, const QString &libraryFile) : m_saved(platform::hooks().importLibrary)
     {
         platform::hooks().importLibrary = [previous = m_saved, function = import.functionName(),
                                            libraryFile](const QString &declared, const QString &name) {

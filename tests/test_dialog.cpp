@@ -37,16 +37,13 @@ void typeInto(QWidget *box, const QString &text, bool withReturn)
         QTest::keyClick(box, Qt::Key_Return);
 }
 
-} // namespace
+}   // namespace
 
 class TestDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0); }
 
     void everyControlAsDesigned()
     {
@@ -63,11 +60,16 @@ private slots:
             int chosen;   // -1: not an option
         };
         const auto cap = [](QWidget *w) -> QString {
-            if (auto *o = qobject_cast<SSOption *>(w)) return o->caption();
-            if (auto *c = qobject_cast<SSCommand *>(w)) return c->caption();
-            if (auto *fr = qobject_cast<SSFrame *>(w)) return fr->caption();
-            if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->currentText();
-            if (auto *l = qobject_cast<QLabel *>(w)) return l->text();
+            if (auto *o = qobject_cast<SSOption *>(w))
+                return o->caption();
+            if (auto *c = qobject_cast<SSCommand *>(w))
+                return c->caption();
+            if (auto *fr = qobject_cast<SSFrame *>(w))
+                return fr->caption();
+            if (auto *cb = qobject_cast<QComboBox *>(w))
+                return cb->currentText();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                return l->text();
             return {};
         };
         const Row rows[] = {
@@ -82,11 +84,13 @@ private slots:
             {f->SSFrame1, "SSFrame", f->Panel3D1, 180, 1500, 3675, 1155, "Storlek för Ny Fractal", true, true, -1},
             {f->Option3D7, "SSOption", f->SSFrame1, 180, 420, 675, 225, "200", true, true, 1},
             {f->Option3D8, "SSOption", f->SSFrame1, 2460, 420, 690, 285, "300", true, true, 0},
-            {f->Option3D10, "SSOption", f->SSFrame1, 180, 780, 3390, 255, "Användare storlek    (Kvadrat : 400)", true, true, 0},
+            {f->Option3D10, "SSOption", f->SSFrame1, 180, 780, 3390, 255, "Användare storlek    (Kvadrat : 400)", true,
+             true, 0},
             {f->Combo3, "QComboBox", f->Panel3D1, 2460, 1020, 1395, 315, ".11301", false, true, -1},
             {f->Combo2, "QComboBox", f->Panel3D1, 2460, 480, 1395, 315, "-.74543", false, true, -1},
             {f->Command3D1, "SSCommand", f->Panel3D1, 180, 4800, 3735, 600, "R I T A   F R A C T A L", true, true, -1},
-            {f->Frame3D2, "SSFrame", f->Panel3D1, 180, 3900, 3660, 780, "ZOOM  faktor vid mus zoom    Klick", true, true, -1},
+            {f->Frame3D2, "SSFrame", f->Panel3D1, 180, 3900, 3660, 780, "ZOOM  faktor vid mus zoom    Klick", true,
+             true, -1},
             {f->Option3D6, "SSOption", f->Frame3D2, 2760, 360, 675, 330, " X8", true, true, 0},
             {f->Option3D5, "SSOption", f->Frame3D2, 1560, 360, 735, 330, " X4", true, true, 0},
             {f->Option3D4, "SSOption", f->Frame3D2, 165, 420, 855, 255, " X2", true, true, 1},
@@ -144,9 +148,9 @@ private slots:
     {
         Harness h;
         Form1 *f = h.dialog();
-        const QList<QWidget *> expected = {f->Option3D4, f->Option3D5, f->Option3D6, f->Command3D1, f->Combo2,
-                                           f->Combo3, f->Option3D7, f->Option3D8, f->Option3D10, f->Option3D1,
-                                           f->Option3D3, f->Option3D2, f->Option3D11, f->Combo1, f->Text1};
+        const QList<QWidget *> expected = {f->Option3D4, f->Option3D5, f->Option3D6,  f->Command3D1, f->Combo2,
+                                           f->Combo3,    f->Option3D7, f->Option3D8,  f->Option3D10, f->Option3D1,
+                                           f->Option3D3, f->Option3D2, f->Option3D11, f->Combo1,     f->Text1};
         for (int i = 0; i + 1 < expected.size(); ++i) {
             QWidget *next = expected[i]->nextInFocusChain();
             while (next->focusPolicy() == Qt::NoFocus || next->focusProxy())
@@ -175,18 +179,28 @@ private slots:
     void captionsReadable_data()
     {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("shown");   // the caption's first characters that must show
+        QTest::addColumn<QString>("shown");      // the caption's first characters that must show
         QTest::addColumn<double>("lastShare");   // how much of the last of them must show
-        QTest::newRow("Svart / Vit") << "Option3D1" << "Svart / Vit" << 1.0;
-        QTest::newRow("256") << "Option3D3" << "25" << 1.0;
-        QTest::newRow("16") << "Option3D2" << "1" << 0.75;
-        QTest::newRow("Palette 256") << "Option3D11" << "Palet" << 1.0;
-        QTest::newRow("200") << "Option3D7" << "200" << 1.0;
-        QTest::newRow("300") << "Option3D8" << "300" << 1.0;
-        QTest::newRow("user size") << "Option3D10" << "Användare" << 1.0;
-        QTest::newRow("X2") << "Option3D4" << "X2" << 0.6;
-        QTest::newRow("X4") << "Option3D5" << "X4" << 0.6;
-        QTest::newRow("X8") << "Option3D6" << "X8" << 0.45;
+        QTest::newRow("Svart / Vit") << "Option3D1"
+                                     << "Svart / Vit" << 1.0;
+        QTest::newRow("256") << "Option3D3"
+                             << "25" << 1.0;
+        QTest::newRow("16") << "Option3D2"
+                            << "1" << 0.75;
+        QTest::newRow("Palette 256") << "Option3D11"
+                                     << "Palet" << 1.0;
+        QTest::newRow("200") << "Option3D7"
+                             << "200" << 1.0;
+        QTest::newRow("300") << "Option3D8"
+                             << "300" << 1.0;
+        QTest::newRow("user size") << "Option3D10"
+                                   << "Användare" << 1.0;
+        QTest::newRow("X2") << "Option3D4"
+                            << "X2" << 0.6;
+        QTest::newRow("X4") << "Option3D5"
+                            << "X4" << 0.6;
+        QTest::newRow("X8") << "Option3D6"
+                            << "X8" << 0.45;
     }
     void captionsReadable()
     {
@@ -205,8 +219,11 @@ private slots:
         const double lastStart = SSOption::kCaptionLeft + metrics.horizontalAdvance(caption.left(last));
         const double lastEnd = SSOption::kCaptionLeft + metrics.horizontalAdvance(caption.left(last + 1));
         const double share = std::clamp((control->width() - lastStart) / (lastEnd - lastStart), 0.0, 1.0);
-        QVERIFY2(share >= lastShare, qPrintable(QStringLiteral("%1 of \"%2\" shows in %3 pixels")
-                                                    .arg(share, 0, 'f', 2).arg(caption.at(last)).arg(control->width())));
+        QVERIFY2(share >= lastShare,
+                 qPrintable(QStringLiteral("%1 of \"%2\" shows in %3 pixels")
+                                .arg(share, 0, 'f', 2)
+                                .arg(caption.at(last))
+                                .arg(control->width())));
     }
 
     // Each of the help text's nine lines fits the box's width, so the box shows them all.
@@ -251,7 +268,8 @@ private slots:
     {
         Harness h;
         Form1 *f = h.dialog();
-        const QStringList palettes = {"Smooth", "Earth", "Seasky", "Gradients", "Sun", "Blues", "Tamsel", "Palcos", "Gray"};
+        const QStringList palettes
+            = {"Smooth", "Earth", "Seasky", "Gradients", "Sun", "Blues", "Tamsel", "Palcos", "Gray"};
         QCOMPARE(f->Combo1->count(), 9);
         for (int i = 0; i < 9; ++i)
             QCOMPARE(f->Combo1->itemText(i), palettes[i]);
@@ -424,11 +442,16 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("withReturn");
-        QTest::newRow("0.1 into the imaginary part, Return") << "Combo3" << "0.1" << true;
-        QTest::newRow("0.1 into the imaginary part, leaving") << "Combo3" << "0.1" << false;
-        QTest::newRow("-.9 (an entry) into the real part, Return") << "Combo2" << "-.9" << true;
-        QTest::newRow("-.9 (an entry) into the real part, leaving") << "Combo2" << "-.9" << false;
-        QTest::newRow("-0.8 into the real part, Return") << "Combo2" << "-0.8" << true;
+        QTest::newRow("0.1 into the imaginary part, Return") << "Combo3"
+                                                             << "0.1" << true;
+        QTest::newRow("0.1 into the imaginary part, leaving") << "Combo3"
+                                                              << "0.1" << false;
+        QTest::newRow("-.9 (an entry) into the real part, Return") << "Combo2"
+                                                                   << "-.9" << true;
+        QTest::newRow("-.9 (an entry) into the real part, leaving") << "Combo2"
+                                                                    << "-.9" << false;
+        QTest::newRow("-0.8 into the real part, Return") << "Combo2"
+                                                         << "-0.8" << true;
     }
     void typedTextIsKept()
     {
@@ -616,8 +639,7 @@ private slots:
         h.dialog()->Option3D10->click();
         QCOMPARE(h.inputTitles, QStringList{"Kvistra"});
         QCOMPARE(App.ImageSize, size);
-        QCOMPARE(h.dialog()->Option3D10->caption(),
-                 QStringLiteral("Användare storlek (Kvadrat  : %1)").arg(size));
+        QCOMPARE(h.dialog()->Option3D10->caption(), QStringLiteral("Användare storlek (Kvadrat  : %1)").arg(size));
     }
 
     void userSizeAskedAgainAndFixedSizesAfterIt()
@@ -681,9 +703,8 @@ private slots:
         };
         noWindowBelow(QAccessible::queryAccessibleInterface(f));
         // A combo box is named by its label, as assistive tools look it up.
-        const std::pair<QComboBox *, QString> boxes[] = {{f->Combo1, "Palett"},
-                                                         {f->Combo2, "Julia-konstant, realdel"},
-                                                         {f->Combo3, "Julia-konstant, imaginärdel"}};
+        const std::pair<QComboBox *, QString> boxes[] = {
+            {f->Combo1, "Palett"}, {f->Combo2, "Julia-konstant, realdel"}, {f->Combo3, "Julia-konstant, imaginärdel"}};
         for (const auto &[box, name] : boxes) {
             const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
             QCOMPARE(labels.size(), 1);
@@ -704,9 +725,8 @@ private slots:
         const auto act = [](QObject *control, const QString &action) {
             QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
         };
-        const auto checked = [](QObject *control) {
-            return QAccessible::queryAccessibleInterface(control)->state().checked;
-        };
+        const auto checked
+            = [](QObject *control) { return QAccessible::queryAccessibleInterface(control)->state().checked; };
         act(f->Option3D11, QAccessibleActionInterface::toggleAction());
         QCOMPARE(App.ColorMode, 256);
         QVERIFY(f->Combo1->isEnabled());

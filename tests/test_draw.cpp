@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(w->clientHeight(), 200);
         QCOMPARE(w->widget()->size(), QSize(200, 200));
         QCOMPARE(w->backingImage().size(), QSize(200, 200));
-        QCOMPARE(h.busyPeak, 1);   // the busy pointer was held during the drawing
-        QCOMPARE(h.busyDepth, 0);  // and given back
+        QCOMPARE(h.busyPeak, 1);    // the busy pointer was held during the drawing
+        QCOMPARE(h.busyDepth, 0);   // and given back
         QVERIFY(QRegularExpression("^     [0-9]+  sek$").match(h.dialog()->windowTitle()).hasMatch());
         QCOMPARE(App.Drawing, int16_t(kvistra::False));
         QCOMPARE(h.dialog()->Command3D1->caption(), QStringLiteral("RITA FRACTAL"));

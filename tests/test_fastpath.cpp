@@ -38,7 +38,10 @@ QImage drawWith(bool rowsAhead, int kind, int mode, int size, const double *view
     }
     App.ColorMode = mode;
     if (view) {
-        App.XMin = view[0]; App.XMax = view[1]; App.YMin = view[2]; App.YMax = view[3];
+        App.XMin = view[0];
+        App.XMax = view[1];
+        App.YMin = view[2];
+        App.YMax = view[3];
     }
     if (kind == 2) {
         h.dialog()->Image2_Click();
@@ -53,7 +56,7 @@ QImage drawWith(bool rowsAhead, int kind, int mode, int size, const double *view
 // Collects the regions a widget paints.
 class PaintRecorder : public QObject {
 public:
-    explicit PaintRecorder(QRegion &painted) : m_painted(painted) {}
+    explicit PaintRecorder(QRegion &painted) : m_painted(painted) { }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
@@ -65,7 +68,7 @@ private:
     QRegion &m_painted;
 };
 
-} // namespace
+}   // namespace
 
 class TestFastPath : public QObject {
     Q_OBJECT
@@ -80,7 +83,8 @@ private slots:
         for (int size : {100, 257, 1000})
             for (int mode : {1, 16, 256}) {
                 for (int variant : {0, 1})
-                    QTest::addRow("Zodirebrot %d %d %s", mode, size, variant ? "zoomed" : "default") << 1 << mode << size << variant;
+                    QTest::addRow("Zodirebrot %d %d %s", mode, size, variant ? "zoomed" : "default")
+                        << 1 << mode << size << variant;
                 for (int preset : {0, 9, 13})
                     QTest::addRow("Julia %d %d preset %d", mode, size, preset) << 2 << mode << size << preset;
             }
@@ -191,7 +195,8 @@ private slots:
         // Row 0 may have been painted before the recorder was in place.
         const QRect committed(0, 1, size, lastCommitted);
         QVERIFY2(painted.intersected(committed) == QRegion(committed),
-                 qPrintable(QStringLiteral("painted %1 rows of %2").arg(painted.intersected(committed).boundingRect().height())
+                 qPrintable(QStringLiteral("painted %1 rows of %2")
+                                .arg(painted.intersected(committed).boundingRect().height())
                                 .arg(committed.height())));
     }
 
@@ -273,7 +278,7 @@ int cappedDrawing()
     const bool same = h.window(1)->backingImage() == plain;
     const bool scrollBars = h.workspace()->horizontalScrollBar()->isVisible();
     const bool clean = App.Drawing == kvistra::False && h.messages.isEmpty()
-                    && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
+        && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
     bool noThread = false;
     try {
         std::thread([] {}).join();
@@ -286,7 +291,7 @@ int cappedDrawing()
     return same && scrollBars && clean && noThread ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

@@ -11,7 +11,10 @@
 
 namespace {
 
-double scale() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0; }
+double scale()
+{
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+}
 
 // A mouse event as the windowing system delivers it: to the top-level window, at a position in
 // logical units that may be a fraction (the server's whole device pixels divided by the scale).
@@ -32,7 +35,7 @@ QPoint imageOrigin(QWidget *widget)
     return QPoint(qRound(corner.x()), qRound(corner.y()));
 }
 
-} // namespace
+}   // namespace
 
 class TestHiDpi : public QObject {
     Q_OBJECT
@@ -148,7 +151,8 @@ private slots:
         const QPoint origin = imageOrigin(canvas);
         const QPoint pixels[] = {{0, 199}, {1, 198}, {2, 197}, {100, 100}, {197, 2}, {198, 1}, {199, 0}, {37, 151}};
         for (const QPoint pixel : pixels) {
-            const QPointF local = QPointF(origin + pixel) / ratio - QPointF(canvas->mapTo(canvas->window(), QPoint(0, 0)));
+            const QPointF local
+                = QPointF(origin + pixel) / ratio - QPointF(canvas->mapTo(canvas->window(), QPoint(0, 0)));
             sendMouse(canvas, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
             sendMouse(canvas, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
             const QString where = QStringLiteral("(%1, %2) at %3").arg(pixel.x()).arg(pixel.y()).arg(ratio);

@@ -24,7 +24,7 @@ public:
     OnlyTarget &operator=(const OnlyTarget &) = delete;
 };
 
-} // namespace
+}   // namespace
 
 class TestKernels : public QObject {
     Q_OBJECT
@@ -120,10 +120,10 @@ private slots:
 
     void juliaEdges()
     {
-        QCOMPARE(julia(0, 0, 0, 0, 256), 256);        // the origin is fixed
-        QCOMPARE(julia(1000, 0, 0, 0, 256), 0);       // already outside before a step
+        QCOMPARE(julia(0, 0, 0, 0, 256), 256);    // the origin is fixed
+        QCOMPARE(julia(1000, 0, 0, 0, 256), 0);   // already outside before a step
         QCOMPARE(julia(0.5, 0.5, 0.3, 0, 0), 0);
-        QCOMPARE(julia(2, 0, 0, 0, 256), 4);          // 2, 4, 16, 256, 65536: 4 steps to reach 1e5
+        QCOMPARE(julia(2, 0, 0, 0, 256), 4);   // 2, 4, 16, 256, 65536: 4 steps to reach 1e5
     }
 
     // The row exports give, pixel for pixel, the per-point count; also at the edges of the rules
@@ -146,51 +146,90 @@ private slots:
         QVERIFY(!targets.empty());
         for (const int64_t target : targets) {
             const char *name = hwy::TargetName(target);
-            QTest::addRow("%s: default view", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 257 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: black and white", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
-            QTest::addRow("%s: deep zoom", name) << qint64(target) << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: interior", name) << qint64(target) << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: bulbs, long limit", name) << qint64(target) << false << -1.3 << -0.7 << -0.3 << 0.3 << 60 << 5000 << 0.0 << 0.0;
-            QTest::addRow("%s: period-3 bulb", name) << qint64(target) << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
-            QTest::addRow("%s: cardioid edge", name) << qint64(target) << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia interior, long limit", name) << qint64(target) << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
-            QTest::addRow("%s: cardioid, limit 20000", name) << qint64(target) << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia of a cardioid point", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
-            QTest::addRow("%s: Julia, constant just inside", name) << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
-            QTest::addRow("%s: Julia of the period-2 bulb", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 80 << 3000 << -1.0 << 0.05;
-            QTest::addRow("%s: period-2 bulb edge", name) << qint64(target) << false << -0.78 << -0.72 << -0.05 << 0.05 << 60 << 3000 << 0.0 << 0.0;
-            QTest::addRow("%s: limit 1", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
-            QTest::addRow("%s: limit 0", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
-            QTest::addRow("%s: negative limit", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
-            QTest::addRow("%s: exact bound", name) << qint64(target) << false << 296.0 << 304.0 << 100.0 << 100.0 << 9 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: far outside", name) << qint64(target) << false << 1000.0 << 2000.0 << -1000.0 << 1000.0 << 30 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: NaN view", name) << qint64(target) << false << nan << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia preset", name) << qint64(target) << true << -0.75457 << 2.24543 << -1.61301 << 1.38699 << 257 << 256 << -0.74543 << 0.11301;
-            QTest::addRow("%s: Julia -.16+1.32i", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
-            QTest::addRow("%s: Julia start outside", name) << qint64(target) << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
-            QTest::addRow("%s: Julia NaN constant", name) << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
+            QTest::addRow("%s: default view", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 257 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: black and white", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 100 << 64 << 0.0 << 0.0;
+            QTest::addRow("%s: deep zoom", name)
+                << qint64(target) << false << -0.7454 << -0.7453 << 0.1130 << 0.1131 << 120 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: interior", name)
+                << qint64(target) << false << -0.5 << 0.0 << -0.25 << 0.25 << 64 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: bulbs, long limit", name)
+                << qint64(target) << false << -1.3 << -0.7 << -0.3 << 0.3 << 60 << 5000 << 0.0 << 0.0;
+            QTest::addRow("%s: period-3 bulb", name)
+                << qint64(target) << false << -0.2 << -0.05 << 0.65 << 0.8 << 60 << 3000 << 0.0 << 0.0;
+            QTest::addRow("%s: cardioid edge", name)
+                << qint64(target) << false << 0.2 << 0.3 << -0.05 << 0.05 << 80 << 2000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia interior, long limit", name)
+                << qint64(target) << true << -0.5 << 0.5 << -0.5 << 0.5 << 60 << 4000 << -0.12 << 0.75;
+            QTest::addRow("%s: cardioid, limit 20000", name)
+                << qint64(target) << false << -0.74 << 0.24 << -0.6 << 0.6 << 40 << 20000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia of a cardioid point", name)
+                << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 80 << 3000 << -0.2 << 0.1;
+            QTest::addRow("%s: Julia, constant just inside", name)
+                << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 60 << 3000 << 0.2499 << 0.0;
+            QTest::addRow("%s: Julia of the period-2 bulb", name)
+                << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 80 << 3000 << -1.0 << 0.05;
+            QTest::addRow("%s: period-2 bulb edge", name)
+                << qint64(target) << false << -0.78 << -0.72 << -0.05 << 0.05 << 60 << 3000 << 0.0 << 0.0;
+            QTest::addRow("%s: limit 1", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 1 << 0.0 << 0.0;
+            QTest::addRow("%s: limit 0", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 50 << 0 << 0.0 << 0.0;
+            QTest::addRow("%s: negative limit", name)
+                << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 50 << -3 << 0.3 << 0.0;
+            QTest::addRow("%s: exact bound", name)
+                << qint64(target) << false << 296.0 << 304.0 << 100.0 << 100.0 << 9 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: far outside", name)
+                << qint64(target) << false << 1000.0 << 2000.0 << -1000.0 << 1000.0 << 30 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: NaN view", name)
+                << qint64(target) << false << nan << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia preset", name) << qint64(target) << true << -0.75457 << 2.24543 << -1.61301
+                                                    << 1.38699 << 257 << 256 << -0.74543 << 0.11301;
+            QTest::addRow("%s: Julia -.16+1.32i", name)
+                << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 200 << 256 << -0.16 << 1.32;
+            QTest::addRow("%s: Julia start outside", name)
+                << qint64(target) << true << -400.0 << 400.0 << -400.0 << 400.0 << 60 << 256 << 0.32 << 0.043;
+            QTest::addRow("%s: Julia NaN constant", name)
+                << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 64 << nan << 0.0;
             // Limits that end inside one of the kernel's blocks of steps, late escapes, and the edges
             // of the blocks: constants near +-1000, infinities, not-a-number starts.
-            QTest::addRow("%s: limit 25", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 90 << 25 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia limit 37", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 90 << 37 << -0.74543 << 0.11301;
-            QTest::addRow("%s: seahorse, limit 2000", name) << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 70 << 2000 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia constant at 1000", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << 1000.0 << 0.0;
-            QTest::addRow("%s: Julia constant past -1000", name) << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << -0.5 << -1000.5;
-            QTest::addRow("%s: view across 1000", name) << qint64(target) << false << 990.0 << 1010.0 << -1.0 << 1.0 << 30 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: infinite view", name) << qint64(target) << false << -inf << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: infinite rows", name) << qint64(target) << false << -2.5 << 0.5 << -inf << inf << 20 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia infinite constant", name) << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 256 << inf << 0.0;
-            QTest::addRow("%s: Julia NaN start", name) << qint64(target) << true << nan << 1.0 << -1.0 << 1.0 << 20 << 300 << -0.12 << 0.75;
+            QTest::addRow("%s: limit 25", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 90 << 25 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia limit 37", name)
+                << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 90 << 37 << -0.74543 << 0.11301;
+            QTest::addRow("%s: seahorse, limit 2000", name)
+                << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 70 << 2000 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia constant at 1000", name)
+                << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << 1000.0 << 0.0;
+            QTest::addRow("%s: Julia constant past -1000", name)
+                << qint64(target) << true << -2.0 << 2.0 << -2.0 << 2.0 << 30 << 256 << -0.5 << -1000.5;
+            QTest::addRow("%s: view across 1000", name)
+                << qint64(target) << false << 990.0 << 1010.0 << -1.0 << 1.0 << 30 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: infinite view", name)
+                << qint64(target) << false << -inf << 0.5 << -1.5 << 1.5 << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: infinite rows", name)
+                << qint64(target) << false << -2.5 << 0.5 << -inf << inf << 20 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia infinite constant", name)
+                << qint64(target) << true << -1.0 << 1.0 << -1.0 << 1.0 << 20 << 256 << inf << 0.0;
+            QTest::addRow("%s: Julia NaN start", name)
+                << qint64(target) << true << nan << 1.0 << -1.0 << 1.0 << 20 << 300 << -0.12 << 0.75;
             // A row wider than the kernel's chunk of columns.
-            QTest::addRow("%s: wide row", name) << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 2600 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: wide row", name)
+                << qint64(target) << false << -2.5 << 0.5 << -1.5 << 1.5 << 2600 << 256 << 0.0 << 0.0;
             // Rows whose blocks switch between ending with the stays-inside tests and without them,
             // chunk after chunk; Julia sets of constants at and near parabolic points, where points
             // inside creep towards their cycle and the trap test is at the edge of passing.
-            QTest::addRow("%s: seahorse, wide row", name) << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 2600 << 256 << 0.0 << 0.0;
-            QTest::addRow("%s: Julia at the cusp 0.25", name) << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 70 << 3000 << 0.25 << 0.0;
-            QTest::addRow("%s: Julia at the period-2 root", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.0;
-            QTest::addRow("%s: Julia near the period-2 root", name) << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.01;
-            QTest::addRow("%s: Julia at the period-3 root", name) << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 70 << 3000 << -0.125 << 0.649519;
+            QTest::addRow("%s: seahorse, wide row", name)
+                << qint64(target) << false << -0.80 << -0.70 << 0.05 << 0.15 << 2600 << 256 << 0.0 << 0.0;
+            QTest::addRow("%s: Julia at the cusp 0.25", name)
+                << qint64(target) << true << -1.2 << 1.2 << -1.2 << 1.2 << 70 << 3000 << 0.25 << 0.0;
+            QTest::addRow("%s: Julia at the period-2 root", name)
+                << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.0;
+            QTest::addRow("%s: Julia near the period-2 root", name)
+                << qint64(target) << true << -1.6 << 1.6 << -1.0 << 1.0 << 70 << 3000 << -0.75 << 0.01;
+            QTest::addRow("%s: Julia at the period-3 root", name)
+                << qint64(target) << true << -1.5 << 1.5 << -1.5 << 1.5 << 70 << 3000 << -0.125 << 0.649519;
         }
     }
     void rowExportsEqualPerPoint()
@@ -222,15 +261,27 @@ private slots:
             QCOMPARE(row[size], -7);   // nothing written past the row
             // The kernel with no stays-inside test at all: the plain blocks alone.
             std::vector<int32_t> plain(size);
-            kvistra::countRowWithoutShortcuts({.xMin = xMin, .xMax = xMax, .N = N, .first = 0, .count = size, .y = y,
-                                               .julia = isJulia, .cre = re, .cim = im, .limit = limit},
+            kvistra::countRowWithoutShortcuts({.xMin = xMin,
+                                               .xMax = xMax,
+                                               .N = N,
+                                               .first = 0,
+                                               .count = size,
+                                               .y = y,
+                                               .julia = isJulia,
+                                               .cre = re,
+                                               .cim = im,
+                                               .limit = limit},
                                               plain.data());
             for (int c = 0; c < size; ++c) {
                 const double x = (xMax - xMin) * c / N + xMin;
                 const int expected = isJulia ? julia(x, y, re, im, limit) : zodire(x, y, limit);
                 if (row[c] != expected || plain[c] != expected)
                     QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3, without the tests %4, per point %5")
-                                         .arg(r).arg(c).arg(row[c]).arg(plain[c]).arg(expected)));
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(row[c])
+                                         .arg(plain[c])
+                                         .arg(expected)));
             }
         }
     }
@@ -245,12 +296,23 @@ private slots:
             const OnlyTarget only(target);
             kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRowWithStats({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
-                                        .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit},
+            kvistra::countRowWithStats({.xMin = xMin,
+                                        .xMax = xMax,
+                                        .N = count - 1,
+                                        .first = 0,
+                                        .count = count,
+                                        .y = y,
+                                        .julia = false,
+                                        .cre = 0.0,
+                                        .cim = 0.0,
+                                        .limit = limit},
                                        row.data(), stats);
             QVERIFY2(stats.testedBlocks > 0 && stats.plainBlocks > 0 && stats.trapped > 0,
                      qPrintable(QStringLiteral("%1: %2 blocks with the tests, %3 without, %4 trapped")
-                                    .arg(hwy::TargetName(target)).arg(stats.testedBlocks).arg(stats.plainBlocks).arg(stats.trapped)));
+                                    .arg(hwy::TargetName(target))
+                                    .arg(stats.testedBlocks)
+                                    .arg(stats.plainBlocks)
+                                    .arg(stats.trapped)));
             for (int32_t c = 0; c < count; ++c)
                 if (row[c] != zodire((xMax - xMin) * c / (count - 1) + xMin, y, limit))
                     QFAIL(qPrintable(QStringLiteral("%1: column %2").arg(hwy::TargetName(target)).arg(c)));
@@ -282,13 +344,25 @@ private slots:
             const OnlyTarget only(target);
             kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRowWithStats({.xMin = xMin, .xMax = xMax, .N = count - 1, .first = 0, .count = count, .y = y,
-                                        .julia = false, .cre = 0.0, .cim = 0.0, .limit = limit},
+            kvistra::countRowWithStats({.xMin = xMin,
+                                        .xMax = xMax,
+                                        .N = count - 1,
+                                        .first = 0,
+                                        .count = count,
+                                        .y = y,
+                                        .julia = false,
+                                        .cre = 0.0,
+                                        .cim = 0.0,
+                                        .limit = limit},
                                        row.data(), stats);
             const int64_t settled = byRepeat ? stats.repeated : stats.trapped;
-            QVERIFY2(settled >= count * 3 / 4, qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
-                                                            .arg(hwy::TargetName(target)).arg(settled).arg(count)
-                                                            .arg(stats.repeated).arg(stats.trapped)));
+            QVERIFY2(settled >= count * 3 / 4,
+                     qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
+                                    .arg(hwy::TargetName(target))
+                                    .arg(settled)
+                                    .arg(count)
+                                    .arg(stats.repeated)
+                                    .arg(stats.trapped)));
             for (int32_t c = 0; c < count; c += 9)
                 QCOMPARE(row[c], zodire((xMax - xMin) * c / (count - 1) + xMin, y, limit));
         }

@@ -26,7 +26,11 @@ Q_DECLARE_METATYPE(FakeFiles)
 // Collects the warnings logged while it lives, as "category: message".
 class CollectedWarnings {
 public:
-    CollectedWarnings() { s_sink = &m_lines; m_previous = qInstallMessageHandler(collect); }
+    CollectedWarnings()
+    {
+        s_sink = &m_lines;
+        m_previous = qInstallMessageHandler(collect);
+    }
     ~CollectedWarnings()
     {
         qInstallMessageHandler(m_previous);
@@ -98,12 +102,14 @@ private slots:
     // header field is looked at, and a file one byte short leaves the table as it was.
     void paletteTable()
     {
-        const QByteArray file = paletteBytes([](int k, unsigned char *entry) {
-            entry[0] = uint8_t(k);         // blue
-            entry[1] = uint8_t(255 - k);   // green
-            entry[2] = uint8_t(k ^ 0x55);  // red
-            entry[3] = 40;                 // reserved: dropped
-        }, char(0xEE));
+        const QByteArray file = paletteBytes(
+            [](int k, unsigned char *entry) {
+                entry[0] = uint8_t(k);          // blue
+                entry[1] = uint8_t(255 - k);    // green
+                entry[2] = uint8_t(k ^ 0x55);   // red
+                entry[3] = 40;                  // reserved: dropped
+            },
+            char(0xEE));
         const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
         PaletteTable table = {};
         QVERIFY(!readPaletteTable(bytes, size_t(file.size()) - 1, table));
@@ -179,11 +185,14 @@ private slots:
             memory.assign(size_t(rows) * width, -1);
             rowMemory = [&memory](int32_t r) { return memory.data() + size_t(r) * width; };
         }
-        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
-            for (int32_t c = 0; c < width; ++c)
-                counts[c] = r * 1000 + c;
-            return true;
-        }, threads, window, {}, rowMemory);
+        RowPipeline pipeline(
+            rows, width,
+            [](int32_t r, int32_t *counts) {
+                for (int32_t c = 0; c < width; ++c)
+                    counts[c] = r * 1000 + c;
+                return true;
+            },
+            threads, window, {}, rowMemory);
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
             if (callersMemory)
@@ -201,11 +210,14 @@ private slots:
         std::atomic<int> counted{0};
         const int window = 4;
         {
-            RowPipeline pipeline(100000, 8, [&](int32_t, int32_t *counts) {
-                counted.fetch_add(1);
-                std::fill(counts, counts + 8, 1);
-                return true;
-            }, 2, window);
+            RowPipeline pipeline(
+                100000, 8,
+                [&](int32_t, int32_t *counts) {
+                    counted.fetch_add(1);
+                    std::fill(counts, counts + 8, 1);
+                    return true;
+                },
+                2, window);
             for (int32_t r = 0; r < 3; ++r) {
                 pipeline.row(r);
                 pipeline.release(r);
@@ -239,14 +251,18 @@ private slots:
         };
         const int32_t rows = 50, width = 5;
         CollectedWarnings warnings;
-        RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
-            std::fill(counts, counts + width, r);
-            return true;
-        }, 4, 3, start);
+        RowPipeline pipeline(
+            rows, width,
+            [](int32_t r, int32_t *counts) {
+                std::fill(counts, counts + width, r);
+                return true;
+            },
+            4, 3, start);
         QCOMPARE(pipeline.workers(), startable);
         // One warning, in the pipeline's category, names what was given up.
         QCOMPARE(warnings.lines().size(), 1);
-        QVERIFY2(warnings.lines()[0].startsWith(QStringLiteral("kvistra.pipeline: %1 av 4 arbetstrådar startade").arg(startable)),
+        QVERIFY2(warnings.lines()[0].startsWith(
+                     QStringLiteral("kvistra.pipeline: %1 av 4 arbetstrådar startade").arg(startable)),
                  qPrintable(warnings.lines()[0]));
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t *counts = pipeline.row(r);
@@ -291,14 +307,17 @@ private slots:
         const int32_t rows = 40, width = 3;
         CollectedWarnings warnings;
         {
-            RowPipeline pipeline(rows, width, [](int32_t r, int32_t *counts) {
-                if (r % 7 == 3)
-                    return false;
-                if (r % 11 == 5)
-                    throw std::bad_alloc();
-                std::fill(counts, counts + width, r);
-                return true;
-            }, 2, 4);
+            RowPipeline pipeline(
+                rows, width,
+                [](int32_t r, int32_t *counts) {
+                    if (r % 7 == 3)
+                        return false;
+                    if (r % 11 == 5)
+                        throw std::bad_alloc();
+                    std::fill(counts, counts + width, r);
+                    return true;
+                },
+                2, 4);
             for (int32_t r = 0; r < rows; ++r) {
                 const int32_t *counts = pipeline.row(r);
                 QCOMPARE(counts == nullptr, r % 7 == 3 || r % 11 == 5);
@@ -327,44 +346,55 @@ private slots:
         const std::string v2 = "0::/user.slice/app.scope\n";
         const std::string base = "/sys/fs/cgroup/user.slice/app.scope/";
         const qint64 image9999 = drawingBytes(9999, 16);
-        QTest::newRow("fits: 8 GB free, no cgroup limit")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "max\n"}, {base + "memory.current", "5000000\n"}}
-            << image9999 << true;
+        QTest::newRow("fits: 8 GB free, no cgroup limit") << Files{{"/proc/meminfo", meminfo8G},
+                                                                   {"/proc/self/cgroup", v2},
+                                                                   {base + "memory.max", "max\n"},
+                                                                   {base + "memory.current", "5000000\n"}}
+                                                          << image9999 << true;
         QTest::newRow("not by the system's figure")
             << Files{{"/proc/meminfo", meminfo200M}, {"/proc/self/cgroup", v2}} << image9999 << false;
-        QTest::newRow("not by the cgroup's figure: 300 MB limit")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "314572800\n"}, {base + "memory.current", "52428800\n"}}
-            << image9999 << false;
-        QTest::newRow("a small image fits the same cgroup")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "314572800\n"}, {base + "memory.current", "52428800\n"}}
-            << qint64(drawingBytes(300, 16)) << true;
+        QTest::newRow("not by the cgroup's figure: 300 MB limit") << Files{{"/proc/meminfo", meminfo8G},
+                                                                           {"/proc/self/cgroup", v2},
+                                                                           {base + "memory.max", "314572800\n"},
+                                                                           {base + "memory.current", "52428800\n"}}
+                                                                  << image9999 << false;
+        QTest::newRow("a small image fits the same cgroup") << Files{{"/proc/meminfo", meminfo8G},
+                                                                     {"/proc/self/cgroup", v2},
+                                                                     {base + "memory.max", "314572800\n"},
+                                                                     {base + "memory.current", "52428800\n"}}
+                                                            << qint64(drawingBytes(300, 16)) << true;
         QTest::newRow("an ancestor's limit is the tighter")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "max"}, {base + "memory.current", "1"},
+            << Files{{"/proc/meminfo", meminfo8G},
+                     {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "max"},
+                     {base + "memory.current", "1"},
                      {"/sys/fs/cgroup/user.slice/memory.max", "314572800"},
                      {"/sys/fs/cgroup/user.slice/memory.current", "104857600"}}
             << image9999 << false;
         QTest::newRow("version 1 memory controller")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "5:cpu,cpuacct:/x\n4:memory:/box\n"},
+            << Files{{"/proc/meminfo", meminfo8G},
+                     {"/proc/self/cgroup", "5:cpu,cpuacct:/x\n4:memory:/box\n"},
                      {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "314572800\n"},
                      {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "0\n"}}
             << image9999 << false;
         QTest::newRow("hybrid: version 1's memory controller, not the unified group")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "4:memory:/box\n1:cpu:/\n0::/\n"},
+            << Files{{"/proc/meminfo", meminfo8G},
+                     {"/proc/self/cgroup", "4:memory:/box\n1:cpu:/\n0::/\n"},
                      {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "314572800\n"},
                      {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "0\n"},
-                     {"/sys/fs/cgroup/memory.max", "max"}, {"/sys/fs/cgroup/memory.current", "0"}}
+                     {"/sys/fs/cgroup/memory.max", "max"},
+                     {"/sys/fs/cgroup/memory.current", "0"}}
             << image9999 << false;
         QTest::newRow("page cache the kernel can drop counts as free")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "1073741824"}, {base + "memory.current", "1000000000"},
+            << Files{{"/proc/meminfo", meminfo8G},
+                     {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "1073741824"},
+                     {base + "memory.current", "1000000000"},
                      {base + "memory.stat", "anon 1000\nfile 900000000\ninactive_file 800000000\n"}}
             << image9999 << true;
         QTest::newRow("version 1 without a limit")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", "4:memory:/box\n"},
+            << Files{{"/proc/meminfo", meminfo8G},
+                     {"/proc/self/cgroup", "4:memory:/box\n"},
                      {"/sys/fs/cgroup/memory/box/memory.limit_in_bytes", "9223372036854771712\n"},
                      {"/sys/fs/cgroup/memory/box/memory.usage_in_bytes", "1000\n"}}
             << image9999 << true;
@@ -372,17 +402,22 @@ private slots:
             << Files{{"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}, {base + "memory.current", "0"}}
             << image9999 << false;
         QTest::newRow("meminfo malformed: the cgroup's figure alone")
-            << Files{{"/proc/meminfo", "MemAvailable: lots kB\n"}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "max"}, {base + "memory.current", "0"}}
+            << Files{{"/proc/meminfo", "MemAvailable: lots kB\n"},
+                     {"/proc/self/cgroup", v2},
+                     {base + "memory.max", "max"},
+                     {base + "memory.current", "0"}}
             << image9999 << true;
-        QTest::newRow("memory.max malformed: the system's figure alone")
-            << Files{{"/proc/meminfo", meminfo200M}, {"/proc/self/cgroup", v2},
-                     {base + "memory.max", "-5"}, {base + "memory.current", "0"}}
-            << image9999 << false;
+        QTest::newRow("memory.max malformed: the system's figure alone") << Files{{"/proc/meminfo", meminfo200M},
+                                                                                  {"/proc/self/cgroup", v2},
+                                                                                  {base + "memory.max", "-5"},
+                                                                                  {base + "memory.current", "0"}}
+                                                                         << image9999 << false;
         QTest::newRow("neither figure: goes ahead") << Files{} << image9999 << true;
         // Figures anyone could write into a cgroup's files: sums saturate, nothing overflows.
         QTest::newRow("crafted page cache near 2^63 saturates")
-            << Files{{"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}, {base + "memory.current", "0"},
+            << Files{{"/proc/self/cgroup", v2},
+                     {base + "memory.max", "314572800"},
+                     {base + "memory.current", "0"},
                      {base + "memory.stat", "inactive_file 9223372036854775000\n"}}
             << image9999 << true;
         QTest::newRow("a need near 2^63 fits nowhere")
@@ -390,10 +425,11 @@ private slots:
         QTest::newRow("memory.current unreadable: the limit is the room")
             << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"}}
             << image9999 << false;
-        QTest::newRow("memory.current malformed: the limit is the room")
-            << Files{{"/proc/meminfo", meminfo8G}, {"/proc/self/cgroup", v2}, {base + "memory.max", "314572800"},
-                     {base + "memory.current", "lots"}}
-            << image9999 << false;
+        QTest::newRow("memory.current malformed: the limit is the room") << Files{{"/proc/meminfo", meminfo8G},
+                                                                                  {"/proc/self/cgroup", v2},
+                                                                                  {base + "memory.max", "314572800"},
+                                                                                  {base + "memory.current", "lots"}}
+                                                                         << image9999 << false;
     }
     void memoryRoom()
     {
@@ -412,20 +448,26 @@ private slots:
         QTest::addColumn<qint64>("system");
         QTest::addColumn<qint64>("cgroup");
         const std::string v2 = "0::/box\n";
-        QTest::newRow("MemAvailable in kB") << Files{{"/proc/meminfo", "MemAvailable:    1024 kB\n"}} << qint64(1 << 20) << qint64(-1);
-        QTest::newRow("no MemAvailable line") << Files{{"/proc/meminfo", "MemFree: 5 kB\n"}} << qint64(-1) << qint64(-1);
-        QTest::newRow("limit less use")
-            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "1000\n"},
-                     {"/sys/fs/cgroup/box/memory.current", "400\n"}} << qint64(-1) << qint64(600);
-        QTest::newRow("over the limit already")
-            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "1000"},
-                     {"/sys/fs/cgroup/box/memory.current", "4000"}} << qint64(-1) << qint64(0);
-        QTest::newRow("no limit")
-            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "max\n"},
-                     {"/sys/fs/cgroup/box/memory.current", "400"}} << qint64(-1) << qint64(-1);
-        QTest::newRow("a limit that is no number")
-            << Files{{"/proc/self/cgroup", v2}, {"/sys/fs/cgroup/box/memory.max", "12x"},
-                     {"/sys/fs/cgroup/box/memory.current", "400"}} << qint64(-1) << qint64(-1);
+        QTest::newRow("MemAvailable in kB")
+            << Files{{"/proc/meminfo", "MemAvailable:    1024 kB\n"}} << qint64(1 << 20) << qint64(-1);
+        QTest::newRow("no MemAvailable line")
+            << Files{{"/proc/meminfo", "MemFree: 5 kB\n"}} << qint64(-1) << qint64(-1);
+        QTest::newRow("limit less use") << Files{{"/proc/self/cgroup", v2},
+                                                 {"/sys/fs/cgroup/box/memory.max", "1000\n"},
+                                                 {"/sys/fs/cgroup/box/memory.current", "400\n"}}
+                                        << qint64(-1) << qint64(600);
+        QTest::newRow("over the limit already") << Files{{"/proc/self/cgroup", v2},
+                                                         {"/sys/fs/cgroup/box/memory.max", "1000"},
+                                                         {"/sys/fs/cgroup/box/memory.current", "4000"}}
+                                                << qint64(-1) << qint64(0);
+        QTest::newRow("no limit") << Files{{"/proc/self/cgroup", v2},
+                                           {"/sys/fs/cgroup/box/memory.max", "max\n"},
+                                           {"/sys/fs/cgroup/box/memory.current", "400"}}
+                                  << qint64(-1) << qint64(-1);
+        QTest::newRow("a limit that is no number") << Files{{"/proc/self/cgroup", v2},
+                                                            {"/sys/fs/cgroup/box/memory.max", "12x"},
+                                                            {"/sys/fs/cgroup/box/memory.current", "400"}}
+                                                   << qint64(-1) << qint64(-1);
     }
     void memoryFigures()
     {
@@ -450,7 +492,7 @@ private slots:
     // a file of another kind are refused; the real one passes.
     void libraryFiles_data()
     {
-        QTest::addColumn<int>("cut");        // bytes kept of the real library; -1: all of them
+        QTest::addColumn<int>("cut");            // bytes kept of the real library; -1: all of them
         QTest::addColumn<QByteArray>("patch");   // written over the start, if any
         QTest::addColumn<int>("problem");
         const int cut = int(LibraryProblem::Cut), notLoadable = int(LibraryProblem::NotLoadable);
@@ -460,7 +502,11 @@ private slots:
         QTest::newRow("cut to 100000 bytes") << 100000 << QByteArray() << cut;
         QTest::newRow("cut inside the header") << 20 << QByteArray() << cut;
         QTest::newRow("a text file") << -1 << QByteArray("Det här är inget bibliotek.") << notLoadable;
-        QTest::newRow("32-bit class") << -1 << QByteArray("\x7f" "ELF\x01", 5) << notLoadable;
+        QTest::newRow("32-bit class") << -1
+                                      << QByteArray("\x7f"
+                                                    "ELF\x01",
+                                                    5)
+                                      << notLoadable;
         QTest::newRow("empty") << 0 << QByteArray() << notLoadable;
     }
     void libraryFiles()

@@ -17,9 +17,8 @@ inline void waitUntilAlone()
 {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    const auto threads = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    };
+    const auto threads
+        = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
     while (threads() > 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
 }
@@ -39,34 +38,34 @@ inline int whenAlone(int result)
     return result;
 }
 
-} // namespace kvistra_test
+}   // namespace kvistra_test
 
 // As QTEST_MAIN (App = QApplication), QTEST_GUILESS_MAIN (App = QCoreApplication): the
 // application and the test object are gone, and their threads with them, before the wait.
-#define KVISTRA_TEST_MAIN_WITH(TestObject, App)                                                   \
-    int main(int argc, char *argv[])                                                              \
-    {                                                                                             \
-        int result;                                                                               \
-        kvistra_test::offscreenUnlessChosen();                                                    \
-        {                                                                                         \
-            App app(argc, argv);                                                                  \
-            app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
-            TestObject test;                                                                      \
-            QTEST_SET_MAIN_SOURCE_PATH                                                            \
-            result = QTest::qExec(&test, argc, argv);                                             \
-        }                                                                                         \
-        return kvistra_test::whenAlone(result);                                                   \
+#define KVISTRA_TEST_MAIN_WITH(TestObject, App)                                                                        \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        int result;                                                                                                    \
+        kvistra_test::offscreenUnlessChosen();                                                                         \
+        {                                                                                                              \
+            App app(argc, argv);                                                                                       \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
+            TestObject test;                                                                                           \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            result = QTest::qExec(&test, argc, argv);                                                                  \
+        }                                                                                                              \
+        return kvistra_test::whenAlone(result);                                                                        \
     }
 
 // As QTEST_APPLESS_MAIN.
-#define KVISTRA_TEST_APPLESS_MAIN(TestObject)                                                     \
-    int main(int argc, char *argv[])                                                              \
-    {                                                                                             \
-        int result;                                                                               \
-        {                                                                                         \
-            TestObject test;                                                                      \
-            QTEST_SET_MAIN_SOURCE_PATH                                                            \
-            result = QTest::qExec(&test, argc, argv);                                             \
-        }                                                                                         \
-        return kvistra_test::whenAlone(result);                                                   \
+#define KVISTRA_TEST_APPLESS_MAIN(TestObject)                                                                          \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        int result;                                                                                                    \
+        {                                                                                                              \
+            TestObject test;                                                                                           \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            result = QTest::qExec(&test, argc, argv);                                                                  \
+        }                                                                                                              \
+        return kvistra_test::whenAlone(result);                                                                        \
     }

@@ -38,7 +38,7 @@ struct Kind {
     int colorMode;
 };
 
-} // namespace
+}   // namespace
 
 class TestRender : public QObject {
     Q_OBJECT
@@ -53,7 +53,8 @@ class TestRender : public QObject {
         const double y = (App.YMax - App.YMin) * r / N + App.YMin;
         const double x = (App.XMax - App.XMin) * c / N + App.XMin;
         const int limit = kind.colorMode == 1 ? 64 : 256;
-        const int n = kind.fractalKind == 1 ? zodire(x, y, limit) : int16_t(julia(x, y, App.JuliaRe, App.JuliaIm, limit));
+        const int n
+            = kind.fractalKind == 1 ? zodire(x, y, limit) : int16_t(julia(x, y, App.JuliaRe, App.JuliaIm, limit));
         if (kind.colorMode == 1)
             return n == 64 ? 0x000000 : 0xFFFFFF;
         if (kind.colorMode == 16)
@@ -85,13 +86,17 @@ private slots:
         App.PaletteFile = writeFile(tmp.filePath("fixture.dib"), bytes);
         QCOMPARE(LoadPalette(), 0);
         PaletteTable expected = {};
-        QVERIFY(readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), expected));
+        QVERIFY(readPaletteTable(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
+                                 expected));
         QVERIFY(std::memcmp(App.Palette, expected, sizeof expected) == 0);
 
         // A second file leaves only its own colours.
         App.PaletteFile = writeFile(tmp.filePath("second.dib"), paletteBytes([](int, unsigned char *e) {
-            e[0] = 7; e[1] = 8; e[2] = 9; e[3] = 0;
-        }));
+                                        e[0] = 7;
+                                        e[1] = 8;
+                                        e[2] = 9;
+                                        e[3] = 0;
+                                    }));
         QCOMPARE(LoadPalette(), 0);
         for (int i = 1; i <= 256; ++i)
             QVERIFY(App.Palette[i][1] == 9 && App.Palette[i][2] == 8 && App.Palette[i][3] == 7);
@@ -106,7 +111,7 @@ private slots:
         QTest::addColumn<uint>("bottomRight");
         QTest::newRow("sixteen colours") << 16 << 0x800000u << 0x800080u;   // red, magenta
         QTest::newRow("black and white") << 1 << 0xFFFFFFu << 0xFFFFFFu;
-        QTest::newRow("palette") << 256 << 0u << 0u;                        // checked against entries 4 and 5
+        QTest::newRow("palette") << 256 << 0u << 0u;   // checked against entries 4 and 5
     }
     void cornerPixels()
     {
@@ -219,16 +224,23 @@ private slots:
         QTest::addColumn<int>("fractalKind");
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("expectedText");
-        QTest::newRow("no Zodire library") << 1 << "libNoSuchZodire.so" << "libNoSuchZodire.so";
-        QTest::newRow("no Julia library") << 2 << "libNoSuchJulia.so" << "libNoSuchJulia.so";
-        QTest::newRow("Zodire export missing") << 1 << "libJulia.so" << "TPWZodire";
-        QTest::newRow("Julia export missing") << 2 << "libZodire.so" << "TPWJulia";
+        QTest::newRow("no Zodire library") << 1 << "libNoSuchZodire.so"
+                                           << "libNoSuchZodire.so";
+        QTest::newRow("no Julia library") << 2 << "libNoSuchJulia.so"
+                                          << "libNoSuchJulia.so";
+        QTest::newRow("Zodire export missing") << 1 << "libJulia.so"
+                                               << "TPWZodire";
+        QTest::newRow("Julia export missing") << 2 << "libZodire.so"
+                                              << "TPWJulia";
         // A named pipe in the library's place: refused at once, never waited on.
-        QTest::newRow("a pipe as the Zodire library") << 1 << "libPipeZodire.so" << "libPipeZodire.so";
+        QTest::newRow("a pipe as the Zodire library") << 1 << "libPipeZodire.so"
+                                                      << "libPipeZodire.so";
         // Cut copies would be mapped past their end, and the loader's first touch there would
         // end the program: refused before they are loaded.
-        QTest::newRow("Zodire cut inside its last segment") << 1 << "libCut100000Zodire.so" << "skadad";
-        QTest::newRow("Julia only an ELF header") << 2 << "libCut64Julia.so" << "skadad";
+        QTest::newRow("Zodire cut inside its last segment") << 1 << "libCut100000Zodire.so"
+                                                            << "skadad";
+        QTest::newRow("Julia only an ELF header") << 2 << "libCut64Julia.so"
+                                                  << "skadad";
     }
     void missingLibraryOrExport()
     {
@@ -291,7 +303,8 @@ private slots:
         App.ColorMode = kvistra::Colours16;
         h.draw(100);
         QCOMPARE(h.messages.size(), 1);
-        QVERIFY2(h.messages[0].startsWith(QStringLiteral("Funktionen TPWZodire finns inte")), qPrintable(h.messages[0]));
+        QVERIFY2(h.messages[0].startsWith(QStringLiteral("Funktionen TPWZodire finns inte")),
+                 qPrintable(h.messages[0]));
         QVERIFY(QFile::remove(swapped));
         QVERIFY(QFile::copy(programDirectory() + QStringLiteral("libZodire.so"), swapped));
         h.draw(100);

@@ -64,20 +64,20 @@ QByteArray runLengthBitmap(int width, int height)
     };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put(2, 1080, 4);          // file size
-    put(10, 1078, 4);         // where the pixels start
-    put(14, 40, 4);           // information header
+    put(2, 1080, 4);    // file size
+    put(10, 1078, 4);   // where the pixels start
+    put(14, 40, 4);     // information header
     put(18, quint32(width), 4);
     put(22, quint32(height), 4);
-    put(26, 1, 2);            // planes
-    put(28, 8, 2);            // bits a pixel
-    put(30, 1, 4);            // run-length, 8 bits
-    put(34, 2, 4);            // bytes of pixel data
-    put(46, 256, 4);          // colours used
+    put(26, 1, 2);     // planes
+    put(28, 8, 2);     // bits a pixel
+    put(30, 1, 4);     // run-length, 8 bits
+    put(34, 2, 4);     // bytes of pixel data
+    put(46, 256, 4);   // colours used
     for (int k = 0; k < 256; ++k)
         put(54 + 4 * k, quint32(qRgb(k, 255 - k, k / 2)) & 0xFFFFFF, 4);
     bytes[1078] = 0;
-    bytes[1079] = 1;          // end of bitmap
+    bytes[1079] = 1;   // end of bitmap
     return bytes;
 }
 
@@ -93,7 +93,7 @@ qint64 bytesRead()
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 class TestRobustness : public QObject {
     Q_OBJECT
@@ -113,16 +113,18 @@ private slots:
         QTest::newRow("missing") << "missing.dib" << QByteArray() << false << false << "Filen finns inte.";
         QTest::newRow("empty") << "empty.dib" << QByteArray("") << false << false << tooShort + "0 byte";
         QTest::newRow("100 bytes") << "short.dib" << QByteArray(100, 'x') << false << false << tooShort + "100 byte";
-        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, 'B') << false << false << tooShort + "1077 byte";
+        QTest::newRow("1077 bytes") << "almost.dib" << QByteArray(1077, 'B') << false << false
+                                    << tooShort + "1077 byte";
         QTest::newRow("not a bitmap") << "text.dib" << QByteArray(5000, 'k') << true << false << "Filen är ingen bild.";
         QTest::newRow("a folder") << "folder.dib" << QByteArray() << false << false << "Det är en mapp, inte en fil.";
         QTest::newRow("symlink loop") << "loop.dib" << QByteArray() << false << false << "Filen finns inte.";
         // Opening these would wait for a writer, or read for ever: refused before any open.
         QTest::newRow("a named pipe") << "pipe.dib" << QByteArray() << false << false
                                       << "Det är en namngiven pipa, inte en fil.";
-        QTest::newRow("a link to a device") << "device.dib" << QByteArray() << false << false
-                                            << "Det är en enhet, inte en fil.";
-        QTest::newRow("small 16-colour bitmap") << "small16.dib" << sixteenColourBitmap(40) << false << false << tooShort;
+        QTest::newRow("a link to a device")
+            << "device.dib" << QByteArray() << false << false << "Det är en enhet, inte en fil.";
+        QTest::newRow("small 16-colour bitmap")
+            << "small16.dib" << sixteenColourBitmap(40) << false << false << tooShort;
         // A larger 16-colour bitmap has 1078 bytes and loads as a picture: its colour table and
         // the pixels after it are read as the 256 colours, as for any file.
         QTest::newRow("large 16-colour bitmap") << "large16.dib" << sixteenColourBitmap(200) << true << true << "";
@@ -160,8 +162,9 @@ private slots:
         h.draw(100);
         QCOMPARE(h.messages.size(), draws ? 0 : 1);
         if (!draws) {
-            QVERIFY2(h.messages[0].startsWith(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(path, reason)),
-                     qPrintable(h.messages[0]));
+            QVERIFY2(
+                h.messages[0].startsWith(QStringLiteral("Palettfilen %1 kan inte användas.\n%2").arg(path, reason)),
+                qPrintable(h.messages[0]));
             QCOMPARE(h.window(2)->backingImage().pixel(0, 0), h.window(2)->palette().color(QPalette::Base).rgb());
         }
         QCOMPARE(App.Drawing, int16_t(kvistra::False));
@@ -225,7 +228,8 @@ private slots:
         Harness h;
         App.PaletteFile = path;
         QVERIFY(LoadPalette() < 0);
-        QCOMPARE(h.messages, QStringList{QStringLiteral("Palettfilen %1 kan inte användas.\nFilen kan inte läsas.").arg(path)});
+        QCOMPARE(h.messages,
+                 QStringList{QStringLiteral("Palettfilen %1 kan inte användas.\nFilen kan inte läsas.").arg(path)});
     }
 
     // The message about a bad palette is read with the normal pointer, and the seconds it waited
@@ -254,9 +258,12 @@ private slots:
         QTest::addColumn<QString>("im");
         QTest::addColumn<double>("juliaRe");
         QTest::addColumn<double>("juliaIm");
-        QTest::newRow("abc") << "abc" << "0.5" << 0.0 << 0.5;
-        QTest::newRow("1e400") << "1e400" << "." << 1.0 << 0.0;
-        QTest::newRow("--1") << "--1" << "-.5" << 0.0 << -0.5;
+        QTest::newRow("abc") << "abc"
+                             << "0.5" << 0.0 << 0.5;
+        QTest::newRow("1e400") << "1e400"
+                               << "." << 1.0 << 0.0;
+        QTest::newRow("--1") << "--1"
+                             << "-.5" << 0.0 << -0.5;
         QTest::newRow("huge") << QString(400, u'9') << "-" + QString(400, u'9') << HUGE_VAL << -HUGE_VAL;
     }
     void juliaTexts()
@@ -315,7 +322,8 @@ private slots:
             capAddressSpace(200);
             h.draw(9999);
             const bool told = h.messages.size() == 1 && h.messages[0].contains(QStringLiteral("9999"));
-            const bool clean = App.Drawing == kvistra::False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
+            const bool clean
+                = App.Drawing == kvistra::False && h.dialog()->Command3D1->caption() == QStringLiteral("RITA FRACTAL");
             _exit(told && clean ? 0 : 1);
         }
         int status = 0;
@@ -349,7 +357,8 @@ private slots:
             h.memory.cgroup = cgroupFree << 20;
         h.draw(9999);
         QCOMPARE(h.messages.size(), 1);
-        QVERIFY2(h.messages[0].contains(QStringLiteral("9999 × 9999")) && QRegularExpression(QStringLiteral("behöver 3[89][0-9] MB")).match(h.messages[0]).hasMatch()
+        QVERIFY2(h.messages[0].contains(QStringLiteral("9999 × 9999"))
+                     && QRegularExpression(QStringLiteral("behöver 3[89][0-9] MB")).match(h.messages[0]).hasMatch()
                      && h.messages[0].contains(QStringLiteral("inte tillräckligt med ledigt minne")),
                  qPrintable(h.messages[0]));
         QVERIFY(h.window(2)->backingImage().width() <= 1);   // no 9999 x 9999 image was made
@@ -405,15 +414,43 @@ private slots:
             const int n = App.WindowCount > 0 ? 1 + int(random.bounded(App.WindowCount)) : 0;
             FractalForm *w = n ? h.window(n) : nullptr;
             switch (action) {
-            case 0: h.press(); break;                                            // stop (or start) press
-            case 1: if (h.window(App.CurrentWindow)) h.window(App.CurrentWindow)->showMinimized(); break;
-            case 2: if (h.window(App.CurrentWindow)) h.window(App.CurrentWindow)->close(); break;
-            case 3: if (w) w->showMinimized(); break;
-            case 4: if (w) w->close(); break;
-            case 5: if (w && !w->isClosed()) { w->showNormal(); h.workspace()->setActiveSubWindow(w); } break;
-            case 6: if (w) { w->MouseDown(Qt::LeftButton, 30, 40); w->MouseMove(Qt::LeftButton, 150, 120); w->MouseUp(Qt::LeftButton, 150, 120); } break;
-            case 7: f->Option3D5->click(); break;
-            default: break;
+            case 0:
+                h.press();
+                break;   // stop (or start) press
+            case 1:
+                if (h.window(App.CurrentWindow))
+                    h.window(App.CurrentWindow)->showMinimized();
+                break;
+            case 2:
+                if (h.window(App.CurrentWindow))
+                    h.window(App.CurrentWindow)->close();
+                break;
+            case 3:
+                if (w)
+                    w->showMinimized();
+                break;
+            case 4:
+                if (w)
+                    w->close();
+                break;
+            case 5:
+                if (w && !w->isClosed()) {
+                    w->showNormal();
+                    h.workspace()->setActiveSubWindow(w);
+                }
+                break;
+            case 6:
+                if (w) {
+                    w->MouseDown(Qt::LeftButton, 30, 40);
+                    w->MouseMove(Qt::LeftButton, 150, 120);
+                    w->MouseUp(Qt::LeftButton, 150, 120);
+                }
+                break;
+            case 7:
+                f->Option3D5->click();
+                break;
+            default:
+                break;
             }
         };
         h.duringYield = [&](int) {

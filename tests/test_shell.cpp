@@ -20,8 +20,8 @@ class TestShell : public QObject {
 
     static bool allZeroExceptStartValues(const AppState &s)
     {
-        return s.StopRequested == 0 && s.Drawing == 0 && s.TargetDC == 0 && s.WindowCount == 0
-            && s.CurrentWindow == 0 && s.AnchorX == 0 && s.AnchorY == 0 && s.JuliaRe == 0 && s.JuliaIm == 0;
+        return s.StopRequested == 0 && s.Drawing == 0 && s.TargetDC == 0 && s.WindowCount == 0 && s.CurrentWindow == 0
+            && s.AnchorX == 0 && s.AnchorY == 0 && s.JuliaRe == 0 && s.JuliaIm == 0;
     }
 
     // The main window counts as active while its dialog is (the dialog is its transient child):
@@ -238,8 +238,8 @@ private slots:
         const std::unique_ptr<QMenu> box(h.dialog()->Combo2->lineEdit()->createStandardContextMenu());
         for (const QAction *action : box->actions())
             shown << action->text();
-        for (const char *english : {"Restore", "Move", "Minimize", "Stay on", "Close", "Undo", "Redo", "Copy",
-                                    "Paste", "Delete", "Select All"})
+        for (const char *english : {"Restore", "Move", "Minimize", "Stay on", "Close", "Undo", "Redo", "Copy", "Paste",
+                                    "Delete", "Select All"})
             QVERIFY2(!shown.join('|').contains(QLatin1String(english), Qt::CaseInsensitive),
                      qPrintable(english + (": " + shown.join('|'))));
         QVERIFY2(shown.contains(QStringLiteral("&Stäng")) && shown.contains(QStringLiteral("Markera alla\tCtrl+A")),

@@ -46,7 +46,7 @@ private slots:
         w->MouseDown(Qt::LeftButton, x, y);
         QVERIFY(w->backingImage() != before);   // the marker shows
         w->MouseUp(Qt::LeftButton, x, y);
-        QCOMPARE(w->backingImage(), before);    // and is gone again, bit for bit
+        QCOMPARE(w->backingImage(), before);   // and is gone again, bit for bit
         QCOMPARE(App.XMin, xmin);
         QCOMPARE(App.XMax, xmax);
         QCOMPARE(App.YMin, ymin);
@@ -154,9 +154,12 @@ private slots:
     void selectionInAnOlderWindowUsesItsOwnView()
     {
         Harness h;
-        h.draw(200);                 // window 1: the start-up view
-        App.XMin = 10; App.XMax = 20; App.YMin = 30; App.YMax = 40;
-        h.draw(100);                 // window 2: another view
+        h.draw(200);   // window 1: the start-up view
+        App.XMin = 10;
+        App.XMax = 20;
+        App.YMin = 30;
+        App.YMax = 40;
+        h.draw(100);   // window 2: another view
         h.window(1)->MouseDown(Qt::LeftButton, 100, 100);
         h.window(1)->MouseUp(Qt::LeftButton, 100, 100);
         QCOMPARE(App.XMin, -1.75);
@@ -319,8 +322,12 @@ private slots:
         QCoreApplication::processEvents();
         const QRect shown = h.workspace()->viewport()->rect();
         const QRect window = h.window(1)->geometry();
-        QVERIFY2(shown.contains(window.bottomRight()), qPrintable(QStringLiteral("window ends at %1,%2, view is %3 x %4")
-                     .arg(window.right()).arg(window.bottom()).arg(shown.width()).arg(shown.height())));
+        QVERIFY2(shown.contains(window.bottomRight()),
+                 qPrintable(QStringLiteral("window ends at %1,%2, view is %3 x %4")
+                                .arg(window.right())
+                                .arg(window.bottom())
+                                .arg(shown.width())
+                                .arg(shown.height())));
         across->setValue(0);
         down->setValue(0);
         h.main->resize(1400, 1400);   // large enough for the whole window

@@ -28,7 +28,7 @@ const View kViews[] = {
 };
 constexpr int kSide = 240, kGap = 12, kLabel = 28;
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -61,9 +61,10 @@ int main(int argc, char *argv[])
                          QString::fromLatin1(kViews[c].name));
     for (int r = 0; r < rows; ++r) {
         const int top = kLabel + r * (kLabel + kSide + kGap);
-        painter.drawText(QRect(kGap, top, columns * (kSide + kGap), kLabel), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1  (%2)").arg(QString::fromLatin1(kPaletteList[r].text),
-                                                          QString::fromLatin1(kPaletteList[r].file)));
+        painter.drawText(
+            QRect(kGap, top, columns * (kSide + kGap), kLabel), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("%1  (%2)")
+                .arg(QString::fromLatin1(kPaletteList[r].text), QString::fromLatin1(kPaletteList[r].file)));
         for (int c = 0; c < columns; ++c) {
             App.PaletteFile = programDirectory() + QString::fromLatin1(kPaletteList[r].file);
             App.ColorMode = kvistra::ColoursPalette;

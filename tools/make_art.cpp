@@ -23,7 +23,7 @@ std::vector<uint8_t> countImage(int side, double x0, double x1, double y0, doubl
     return pixels;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,7 +58,8 @@ int main(int argc, char **argv)
     // The windows carry the 32 x 32 icon; the desktop's icon theme gets the larger ones too.
     for (const int side : {32, 48, 128, 256})
         ok = writeDib(folder + "/kvistra" + std::to_string(side) + ".bmp", side, side, 4, standard16,
-                      countImage(side, -2.2, 0.8, -1.5, 1.5, icon)) && ok;
+                      countImage(side, -2.2, 0.8, -1.5, 1.5, icon))
+            && ok;
     if (!ok) {
         std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
         return 1;

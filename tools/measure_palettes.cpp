@@ -68,7 +68,7 @@ bool load(const std::string &path, PaletteTable &table)
     return readPaletteTable(bytes.data(), bytes.size(), table);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -83,8 +83,8 @@ int main(int argc, char **argv)
     const size_t n = std::size(kPaletteList);
     std::vector<PaletteTable> tables(n);
     bool allMet = true;
-    std::printf("%-10s %9s %10s %9s   (targets: dark <= %.0f %%, step >= %.0f, colours >= %zu)\n", "palette",
-                "dark %", "mean step", "colours", kMaxDarkShare * 100, kMinNeighbourDistance, kMinStartUpColours);
+    std::printf("%-10s %9s %10s %9s   (targets: dark <= %.0f %%, step >= %.0f, colours >= %zu)\n", "palette", "dark %",
+                "mean step", "colours", kMaxDarkShare * 100, kMinNeighbourDistance, kMinStartUpColours);
     for (size_t p = 0; p < n; ++p) {
         const std::string path = std::string(argv[1]) + "/" + kPaletteList[p].file;
         if (!load(path, tables[p])) {
@@ -110,7 +110,8 @@ int main(int argc, char **argv)
         std::set<int32_t> startUp;
         for (int32_t count : drawings.front())
             startUp.insert(colour(count));
-        const bool met = darkShare <= kMaxDarkShare && step >= kMinNeighbourDistance && startUp.size() >= kMinStartUpColours;
+        const bool met
+            = darkShare <= kMaxDarkShare && step >= kMinNeighbourDistance && startUp.size() >= kMinStartUpColours;
         allMet = allMet && met;
         std::printf("%-10s %8.1f%% %10.1f %9zu   %s\n", kPaletteList[p].text, darkShare * 100, step, startUp.size(),
                     met ? "ok" : "MISSES A TARGET");

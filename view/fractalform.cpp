@@ -34,7 +34,7 @@ QPointF fraction(QPointF devicePosition)
 {
     return devicePosition - QPointF(devicePosition.toPoint());   // toPoint() rounds as the coverage does
 }
-} // namespace
+}   // namespace
 
 class FractalForm::Canvas : public QWidget {
 public:
@@ -112,8 +112,7 @@ private:
     FractalForm *m_form;
 };
 
-FractalForm::FractalForm(QWidget *parent)
-    : QMdiSubWindow(parent), m_canvas(new Canvas(this))
+FractalForm::FractalForm(QWidget *parent) : QMdiSubWindow(parent), m_canvas(new Canvas(this))
 {
     // Closable and minimisable; the border is fixed, so neither the user's mouse on its edge nor
     // the window menu's size command resizes it, and there is no maximise button: the picture
@@ -139,10 +138,7 @@ int32_t FractalForm::number() const
     return n >= 0 && n <= kvistra::MaxWindows ? int32_t(n) : 0;   // no window carries any other number
 }
 
-double FractalForm::devicePixelRatioOfCanvas() const
-{
-    return m_canvas->devicePixelRatioF();
-}
+double FractalForm::devicePixelRatioOfCanvas() const { return m_canvas->devicePixelRatioF(); }
 
 void FractalForm::setClientPixels(int width, int height)
 {
@@ -157,8 +153,9 @@ void FractalForm::setClientPixels(int width, int height)
         m_memory.reset(new (std::nothrow) uchar[size_t(bytesPerLine) * size_t(height)]);
         if (m_memory) {
             auto *held = new std::shared_ptr<uchar[]>(m_memory);
-            m_image = QImage(m_memory.get(), width, height, bytesPerLine, QImage::Format_RGB32,
-                             [](void *info) { delete static_cast<std::shared_ptr<uchar[]> *>(info); }, held);
+            m_image = QImage(
+                m_memory.get(), width, height, bytesPerLine, QImage::Format_RGB32,
+                [](void *info) { delete static_cast<std::shared_ptr<uchar[]> *>(info); }, held);
             if (m_image.isNull()) {
                 delete held;
                 m_memory.reset();

@@ -102,8 +102,8 @@ private:
     mutable QImage m_image;
     QImage m_picture;              // shown behind the rows not yet drawn, or null
     mutable int m_blankFrom = 0;   // rows from here on hold nothing yet and show the background
-    QSize m_designPixels;      // the client size the draw command set, in device pixels
-    bool m_invertMode = false; // a selection is in progress (the marker is inverted in)
+    QSize m_designPixels;          // the client size the draw command set, in device pixels
+    bool m_invertMode = false;     // a selection is in progress (the marker is inverted in)
     bool m_closed = false;
     bool m_closing = false;
 };

@@ -56,9 +56,9 @@ int main(int argc, char **argv)
         const double y = (y1 - y0) * r / (size - 1) + y0;
         const double x = (x1 - x0) * c / (size - 1) + x0;
         const int n = julia ? int16_t(juliaFn(x, y, re, im, limit)) : zodire(x, y, limit);
-        const int32_t colour = mode == 1    ? (n == 64 ? kStandard16[0] : kStandard16[15])
-                             : mode == 256 ? palette[n % 256]
-                                           : kStandard16[n % 16];
+        const int32_t colour = mode == 1 ? (n == 64 ? kStandard16[0] : kStandard16[15])
+            : mode == 256                ? palette[n % 256]
+                                         : kStandard16[n % 16];
         return rgbOfColourValue(colour);
     };
     const auto at = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000u; };

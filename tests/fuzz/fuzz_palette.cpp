@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QImage &picture = background.picture;
     if (picture.isNull() == background.problem.isEmpty())
         std::abort();   // a picture, or the reason there is none
-    if (!picture.isNull() && (picture.width() <= 0 || picture.height() <= 0 || picture.width() > side
-                              || picture.height() > side))
+    if (!picture.isNull()
+        && (picture.width() <= 0 || picture.height() <= 0 || picture.width() > side || picture.height() > side))
         std::abort();
     return 0;
 }

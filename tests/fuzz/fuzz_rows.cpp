@@ -16,9 +16,8 @@ namespace {
 // Reads the input front to back; past its end every value reads as zero.
 class Input {
 public:
-    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
-    template <class T>
-    T take()
+    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) { }
+    template <class T> T take()
     {
         T value{};
         const size_t n = std::min(sizeof(T), m_size - m_used);
@@ -45,7 +44,7 @@ private:
     size_t m_used = 0;
 };
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int32_t N = int32_t(in.take<uint16_t>() % 10000);
     const int32_t first = int32_t(in.take<uint16_t>() % 10000) - 100;   // may start left of column 0
     const int32_t count = int32_t(in.take<uint16_t>() % 300);
-    const int32_t limit = int32_t(in.take<uint16_t>() % 20001) - 2;     // -2 .. 19999
+    const int32_t limit = int32_t(in.take<uint16_t>() % 20001) - 2;   // -2 .. 19999
 
     const int32_t guard = -123456;
     std::vector<int32_t> row(size_t(count) + 2, guard);
