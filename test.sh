@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: unit, widget (offscreen) and end-to-end (Xvfb) tests on the ordinary build;
+# Runs every test: unit, widget (offscreen) and end-to-end (Xvfb) tests on the ordinary build, then
+# the format check and clang-tidy over its compile commands;
 # the same unit and widget tests again under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer; the three fuzz targets for a bounded time; and a from-scratch build with CMake's
 # default generator (Makefiles) and parallel jobs, as distributions build.
@@ -11,6 +12,9 @@ trap 'rm -f "$summary"' EXIT
 echo "== build and tests"
 bash scripts/setup.sh
 ctest --preset default | tee -a "$summary"
+
+echo "== format and clang-tidy"
+bash scripts/lint.sh
 
 echo "== sanitizer build and tests"
 KVISTRA_PRESET=asan bash scripts/setup.sh

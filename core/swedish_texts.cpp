@@ -51,6 +51,8 @@ public:
 
 bool installSwedishQtTexts(QCoreApplication &app)
 {
+    // Both translators are children of app, which deletes them.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     auto *catalogue = new QTranslator(&app);
     const bool loaded = catalogue->load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded)
@@ -58,4 +60,5 @@ bool installSwedishQtTexts(QCoreApplication &app)
     // Installed last, asked first.
     QCoreApplication::installTranslator(new SwedishSupplement(&app));
     return loaded;
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }

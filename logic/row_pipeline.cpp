@@ -10,7 +10,7 @@
 Q_LOGGING_CATEGORY(lcPipeline, "kvistra.pipeline")
 
 RowPipeline::RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
-                         StartThread startThread, RowMemory rowMemory) noexcept
+                         const StartThread &startThread, RowMemory rowMemory) noexcept
     : m_rows(rows), m_width(width), m_window(std::max(1, std::min(window, rows))),
       m_rowFunction(std::move(rowFunction)), m_rowMemory(std::move(rowMemory))
 {
@@ -64,7 +64,7 @@ int RowPipeline::windowFor(int32_t width, int threads)
     // eight per worker) keeps every core busy while the caller is held up for a millisecond or
     // two; a cap of about 16 MB of counts keeps the widest images' buffers within bounds.
     const int64_t rowBytes = std::max<int64_t>(1, int64_t(width) * 4);
-    const int64_t wanted = std::max<int64_t>(8 * threads, (int64_t(4) << 20) / rowBytes);
+    const int64_t wanted = std::max<int64_t>(int64_t(8) * threads, (int64_t(4) << 20) / rowBytes);
     const int64_t byMemory = std::max<int64_t>(2, (int64_t(16) << 20) / rowBytes);
     return int(std::max<int64_t>(2, std::min(wanted, byMemory)));
 }
@@ -100,7 +100,7 @@ void RowPipeline::work()
         {
             std::lock_guard lock(m_mutex);
             m_readyRow[size_t(r % m_window)] = r;
-            m_failed[size_t(r % m_window)] = !counted;
+            m_failed[size_t(r % m_window)] = char(counted ? 0 : 1);
             awaited = m_awaitedRow >= 0 && r >= m_awaitedRow && r <= m_awaitedLast && readyThrough(m_awaitedLast);
             if (!counted && !m_reportedFailure)
                 firstFailure = m_reportedFailure = true;

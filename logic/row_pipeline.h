@@ -27,7 +27,7 @@ public:
     using RowMemory = std::function<int32_t *(int32_t row)>;
 
     RowPipeline(int32_t rows, int32_t width, RowFunction rowFunction, int threads, int window,
-                StartThread startThread = {}, RowMemory rowMemory = {}) noexcept;
+                const StartThread &startThread = {}, RowMemory rowMemory = {}) noexcept;
     ~RowPipeline();
     RowPipeline(const RowPipeline &) = delete;
     RowPipeline &operator=(const RowPipeline &) = delete;

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 run_packages=(g++ cmake ninja-build qt6-base-dev libhwy-dev fonts-liberation2 qt6-translations-l10n)
-test_packages=(libbenchmark-dev xvfb xdotool imagemagick xauth fonts-dejavu-core clang libclang-rt-14-dev
+test_packages=(libbenchmark-dev xvfb xdotool imagemagick xauth fonts-dejavu-core clang libclang-rt-14-dev clang-format clang-tidy
                dpkg-dev desktop-file-utils lintian appstream file openbox x11-utils devscripts tesseract-ocr
                dbus-daemon dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 mode=${KVISTRA_PACKAGES:-test}

@@ -243,6 +243,8 @@ void FractalForm::DrawingRows::prepareRows(int first, int count) const
     const auto from = reinterpret_cast<uintptr_t>(row(first)) & ~(page - 1);
     const auto to = reinterpret_cast<uintptr_t>(row(end));
     // Only a hint: where the system cannot (an older kernel), the first writes fault the pages in.
+    // The range is page arithmetic on the address, so it goes through an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
 #else
     Q_UNUSED(first);
