@@ -15,17 +15,10 @@ source tests/e2e/rig.sh
 PROBE=$PROGRAM_DIR/probe
 
 draw() {
-  click_dialog $((12 + 124)) $((menu + 320 + 20))
+  press_draw
   wait_window '^     [0-9]+  sek$' >/dev/null
   # The title shows the time once the drawing has ended; the picture follows at the next paint.
   sleep 0.5
-}
-colours() {   # 1, 16 or 256
-  case $1 in
-    1) click_dialog $((12 + 8 + 40)) $((menu + 176 + 20 + 8)) ;;
-    16) click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7)) ;;
-    256) click_dialog $((12 + 116 + 30)) $((menu + 176 + 20 + 8)) ;;
-  esac
 }
 # The screen around the two windows, stripped and compressed.
 shoot() {
@@ -60,10 +53,10 @@ wait_exit
 # A Julia set in palette colours.
 start_app
 wait_windows
-click_dialog $((100 + 22)) $((menu + 32 + 22))             # the Julia thumbnail
+choose_julia             # the Julia thumbnail
 wait_window '^Julia Parametrar$' >/dev/null
-colours 256
-click_dialog $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
+choose_colours 256
+choose_size 300    # "300"
 draw
 shoot julia.png
 click_in "$main" 150 9
@@ -72,9 +65,9 @@ wait_exit
 # Zooming: sixteen colours at 300, each window four times deeper into the seahorse valley.
 start_app
 wait_windows
-colours 16
-click_dialog $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
-click_dialog $((12 + 8 + 100 + 10)) $((menu + 260 + 28 + 8)) # " X4"
+choose_colours 16
+choose_size 300    # "300"
+choose_zoom 4 # " X4"
 draw
 view="-2.5 0.5 -1.5 1.5"
 read -r ix iy < <(wait_image zodire 16 300 $view) || fail "the first drawing is not on the screen"

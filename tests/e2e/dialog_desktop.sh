@@ -22,7 +22,7 @@ navy=$(convert "$WORK/sixteen.png" txt:- | awk -F'[(),]' 'NR > 1 && $3 < 80 && $
 
 # A click draws (and leaves the focus on the button); Return then draws the same image again in
 # a second window: with the first one painted over, the image is still found on the screen.
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the first drawing is not on the screen"
 xdotool key Return
@@ -34,7 +34,7 @@ second_drawing_shown() {
 poll second_drawing_shown || fail "Return on the draw button drew nothing"
 
 # Julia, with -1 typed into the real part and 0 into the imaginary part.
-click_dialog $((100 + 22)) $((menu + 32 + 22))             # the Julia thumbnail
+choose_julia             # the Julia thumbnail
 wait_window '^Julia Parametrar$' >/dev/null
 for box in "164 32 -1" "164 68 0"; do
   read -r bx by text <<<"$box"
@@ -43,7 +43,7 @@ for box in "164 32 -1" "164 68 0"; do
   xdotool type -- "$text"
   xdotool key Return
 done
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 wait_image julia 1 200 -0.5 2.5 -1.5 1.5 -1 0 >/dev/null || fail "c = -1 + 0i is not what was drawn"
 click_in "$main" 150 9
 expect_clean_exit

@@ -7,8 +7,8 @@ PROBE=${PROBE:?the probe program}
 start_x
 start_app
 wait_windows
-click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
-click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
+choose_colours 16      # "     16   " option
+press_draw             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
 echo "window 1 image at $ix,$iy"
@@ -23,7 +23,7 @@ sleep 0.1
 xdotool mouseup 1
 wait_image zodire 16 200 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the marker was not removed"
 
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 wait_image zodire 16 200 -1.75 -0.25 -0.75 0.75 >/dev/null || fail "window 2 does not show the zoomed view"
 echo "window 2 shows the zoomed view"
 
@@ -32,10 +32,11 @@ echo "window 2 shows the zoomed view"
 # ends after that row, and the visible rows below stay empty. Only rows on the screen can show the
 # stop: on a busy machine the second click may arrive after every visible row is drawn, which proves
 # nothing either way, so that case is tried again in a new window.
-click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+choose_size user      # the user size option
 answer_input 9999
 for attempt in 1 2 3; do
-  xdotool mousemove $((dx + 12 + 124)) $((dy + menu + 320 + 20)) click --repeat 2 --delay 1 1
+  read -r bx by < <(draw_button_at)
+  xdotool mousemove $((dx + $(scaled "$bx"))) $((dy + $(scaled "$by"))) click --repeat 2 --delay 1 1
   sleep 1
   read -r sx sy drawn visible < <(PARTIAL=1 wait_image zodire 16 9999 -1.75 -0.25 -0.75 0.75) \
     || fail "no stopped drawing on the screen"

@@ -29,8 +29,8 @@ mkdir -p "$WORK/elsewhere"
 (cd "$WORK/elsewhere" && exec "$prefix/bin/kvistra" >"$WORK/app.log" 2>&1) &
 APP_PID=$!
 wait_windows
-click_dialog $((12 + 116 + 30)) $((menu + 176 + 20 + 8))    # "Palette    256"
-click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
+choose_colours 256    # "Palette    256"
+press_draw             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 if xdotool search --onlyvisible --name '^Kvistra$' >/dev/null 2>&1; then fail "a message box appeared"; fi
 PALETTE="$prefix/libexec/kvistra/SMOOTH.DIB" wait_image zodire 256 200 -2.5 0.5 -1.5 1.5 >/dev/null \

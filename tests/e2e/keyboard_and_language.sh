@@ -23,7 +23,7 @@ wait_image julia 1 200 "$x0" "$x1" "$y0" "$y1" "$re" "$im" >/dev/null \
   || fail "the Julia set chosen and drawn by keyboard is not on the screen"
 
 # The input box of the user size speaks Swedish.
-click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+choose_size user      # the user size option
 input=$(wait_window '^Kvistra$')
 # Enlarged, grey and thresholded, the small captions read reliably beside the buttons' icons.
 read_input_box() {
@@ -58,7 +58,7 @@ poll same_line after || fail "Alt+I typed into the help text"
 xdotool key Escape
 
 # A 1000 x 1000 drawing brings scroll bars; closing it (Ctrl+F4, as Ctrl+W) takes them away.
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r mx my < <(window_origin "$main")
 mw=$(xwininfo -id "$main" | awk '/Width:/ { print $NF }')

@@ -18,14 +18,14 @@ if ! echo "$APP_PID" 2>/dev/null >"$CGROUP/cgroup.procs"; then
   exit 77
 fi
 wait_windows
-click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
-click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
+choose_colours 16      # "     16   " option
+press_draw             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 does not show the default view"
 
-click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+choose_size user      # the user size option
 answer_input 9999
-click_dialog $((12 + 124)) $((menu + 320 + 20))             # draw 9999 x 9999
+press_draw             # draw 9999 x 9999
 box=$(wait_window '^Kvistra$') || fail "no message"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program was ended"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -34,8 +34,8 @@ wait_no_window '^Kvistra$' "the message box is still open"
 read -r jx jy < <(wait_image zodire 16 200 -2.5 0.5 -1.5 1.5) || fail "window 1 changed"
 [ "$ix $iy" = "$jx $jy" ] || fail "window 1 moved from $ix,$iy to $jx,$jy"
 
-click_dialog $((12 + 164 + 20)) $((menu + 100 + 28 + 9))    # "300"
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+choose_size 300    # "300"
+press_draw
 wait_image zodire 16 300 -2.5 0.5 -1.5 1.5 >/dev/null || fail "the 300 x 300 drawing is not exact"
 peak=$(cat "$CGROUP/memory.max_usage_in_bytes" 2>/dev/null || cat "$CGROUP/memory.peak" 2>/dev/null || echo 0)
 click_in "$main" 150 9

@@ -15,10 +15,10 @@ echo "$APP_PID" 2>/dev/null >"$CGROUP/cgroup.procs" || { echo "SKIP: cannot move
 threads=$(cat "$CGROUP/pids.current")
 echo "$threads" >"$CGROUP/pids.max" || { echo "SKIP: cannot limit the pids cgroup"; exit 77; }
 
-click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))      # "     16   " option
-click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))      # the user size option
+choose_colours 16      # "     16   " option
+choose_size user      # the user size option
 answer_input 2000
-click_dialog $((12 + 124)) $((menu + 320 + 20))             # the draw button
+press_draw             # the draw button
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r _ _ drawn visible < <(PARTIAL=1 wait_image zodire 16 2000 -2.5 0.5 -1.5 1.5) \
   || fail "the 2000 x 2000 drawing is not on the screen"

@@ -173,6 +173,43 @@ click_dialog() {
   sleep 0.2
 }
 
+# The dialog's controls, at their places in its design (design pixels of the client area).
+# The draw button (Command3D1): where it is, and a click on it.
+draw_button_at() { echo $((12 + 124)) $((menu + 320 + 20)); }
+press_draw() {
+  local x y
+  read -r x y < <(draw_button_at)
+  click_dialog "$x" "$y"
+}
+# A colour option: 1 ("Svart / Vit"), 16 ("     16   ") or 256 ("Palette    256", the palette list).
+choose_colours() {
+  case $1 in
+    1) click_dialog $((12 + 8 + 40)) $((menu + 176 + 20 + 8)) ;;
+    16) click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7)) ;;
+    256) click_dialog $((12 + 116 + 30)) $((menu + 176 + 20 + 8)) ;;
+    *) fail "no colour option $1" ;;
+  esac
+}
+# A size option: 300, or user (the option that asks for the size in an input box).
+choose_size() {
+  case $1 in
+    300) click_dialog $((12 + 164 + 20)) $((menu + 100 + 28 + 9)) ;;
+    user) click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8)) ;;
+    *) fail "no size option $1" ;;
+  esac
+}
+# A zoom option: 2, 4 or 8.
+choose_zoom() {
+  case $1 in
+    2) click_dialog $((12 + 11 + 20)) $((menu + 260 + 28 + 8)) ;;
+    4) click_dialog $((12 + 8 + 100 + 10)) $((menu + 260 + 28 + 8)) ;;
+    8) click_dialog $((12 + 184 + 20)) $((menu + 260 + 24 + 11)) ;;
+    *) fail "no zoom option $1" ;;
+  esac
+}
+# The Julia thumbnail (Image2).
+choose_julia() { click_dialog $((100 + 22)) $((menu + 32 + 22)); }
+
 # Answers the input box (titled "Kvistra") with the text and Return.
 answer_input() {
   local input

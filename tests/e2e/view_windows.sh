@@ -9,12 +9,12 @@ start_x
 start_app
 wait_windows
 
-click_dialog $((12 + 124)) $((menu + 320 + 20))                    # draw 200 x 200, black and white
+press_draw                    # draw 200 x 200, black and white
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r ix iy < <(wait_image zodire 1 200 -2.5 0.5 -1.5 1.5) || fail "the drawing is not on the screen"
 
 # x8, then a press in the picture, five moves of one screen pixel, a release.
-click_dialog $((12 + 184 + 20)) $((menu + 260 + 24 + 11))
+choose_zoom 8
 xdotool mousemove $((ix + 101)) $((iy + 87)) mousedown 1
 sleep 0.2
 for step in 1 2 3 4 5; do xdotool mousemove $((ix + 101 + step)) $((iy + 87 + step % 2)); sleep 0.1; done
@@ -40,14 +40,14 @@ done
 # pixel, found pixel for pixel. At 1.25 a device pixel whose place in the main window is 2 past a
 # multiple of 5 lies 0.6 of a logical pixel past the grid: rounded to logical pixels, it would
 # select the image pixel to its right.
-click_dialog $((12 + 11 + 20)) $((menu + 260 + 28 + 8))             # " X2"
+choose_zoom 2             # " X2"
 read -r mx my < <(window_origin "$main")
 off_grid() { local c=$2; while (( ($1 + c) % 5 != 2 )); do c=$((c + 1)); done; echo "$c"; }
 col=$(off_grid $((ix - mx)) 2)
 row=$(off_grid $((iy - my)) 96)
 xdotool mousemove $((ix + col)) $((iy + row)) click 1
 sleep 0.3
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 view=$(awk -v c="$col" -v r="$row" 'BEGIN { h = 3 / 2 / 2; x = c * 3 / 200 + -2.5; y = r * 3 / 200 + -1.5
   printf "%.17g %.17g %.17g %.17g\n", x - h, x + h, y - h, y + h }')
 read -r x0 x1 y0 y1 <<<"$view"
@@ -60,10 +60,10 @@ expect_clean_exit
 # own) in the smaller workspace, scrolled to its far corner with the wheel and the scroll bar.
 start_app
 wait_windows
-click_dialog $((12 + 8 + 30)) $((menu + 176 + 44 + 7))             # "     16   "
-click_dialog $((12 + 8 + 40)) $((menu + 100 + 52 + 8))             # the user size option
+choose_colours 16             # "     16   "
+choose_size user             # the user size option
 answer_input 1000
-click_dialog $((12 + 124)) $((menu + 320 + 20))
+press_draw
 wait_window '^     [0-9]+  sek$' >/dev/null
 read -r mx my < <(window_origin "$main")
 mw=$(xwininfo -id "$main" | awk '/Width:/ { print $NF }')
