@@ -14,13 +14,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <new>
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 // The client area: paints the backing image 1:1 in device pixels and passes the mouse on.
 //
@@ -49,13 +42,14 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().color(QPalette::Base));
-        QImage &image = m_form->m_image;
+        BackingImage &backing = m_form->m_backing;
+        QImage &image = backing.written();
         const double ratio = devicePixelRatioF();
         image.setDevicePixelRatio(ratio);
         const QPointF origin = -fraction(painter.deviceTransform().map(QPointF(0, 0))) / ratio;
         // Rows not yet written show the background: the colour just filled in, and the picture.
-        const int written = std::min(m_form->m_blankFrom, image.height());
-        QImage &picture = m_form->m_picture;
+        const int written = backing.writtenRows();
+        QImage &picture = backing.picture();
         const int pictureRows = std::min(picture.height(), image.height());
         if (pictureRows > written) {
             picture.setDevicePixelRatio(ratio);
@@ -97,8 +91,8 @@ public:
     }
     bool onImage(QPointF pixel) const
     {
-        return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_form->m_image.width()
-            && pixel.y() < m_form->m_image.height();
+        return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_form->m_backing.width()
+            && pixel.y() < m_form->m_backing.height();
     }
 
 private:
@@ -107,7 +101,7 @@ private:
     {
         const QPointF p = devicePixel(event->scenePosition());
         const auto inside = [](double v, int size) { return std::clamp(v, 0.0, double(std::max(size - 1, 0))); };
-        return QPointF(inside(p.x(), m_form->m_image.width()), inside(p.y(), m_form->m_image.height()));
+        return QPointF(inside(p.x(), m_form->m_backing.width()), inside(p.y(), m_form->m_backing.height()));
     }
     FractalForm *m_form;
 };
@@ -143,26 +137,7 @@ double FractalForm::devicePixelRatioOfCanvas() const { return m_canvas->devicePi
 void FractalForm::setClientPixels(int width, int height)
 {
     const double ratio = devicePixelRatioOfCanvas();
-    m_image = QImage();
-    m_memory.reset();
-    m_picture = QImage();
-    // The image's memory is held by a shared pointer, so a drawing's workers can keep it while
-    // they finish a row although the window has let the picture go.
-    const qsizetype bytesPerLine = qsizetype(std::max(width, 0)) * 4;
-    if (width > 0 && height > 0 && bytesPerLine <= std::numeric_limits<qsizetype>::max() / height) {
-        m_memory.reset(new (std::nothrow) uchar[size_t(bytesPerLine) * size_t(height)]);
-        if (m_memory) {
-            auto *held = new std::shared_ptr<uchar[]>(m_memory);
-            m_image = QImage(
-                m_memory.get(), width, height, bytesPerLine, QImage::Format_RGB32,
-                [](void *info) { delete static_cast<std::shared_ptr<uchar[]> *>(info); }, held);
-            if (m_image.isNull()) {
-                delete held;
-                m_memory.reset();
-            }
-        }
-    }
-    m_blankFrom = 0;
+    m_backing.reset(width, height);
     m_designPixels = QSize(width, height);
     const QSize logical(int(std::ceil(width / ratio)), int(std::ceil(height / ratio)));
     // The client area is fixed: the frame around it follows, so the edge cannot be dragged.
@@ -187,81 +162,19 @@ int FractalForm::clientHeight() const
     return int(std::lround(m_canvas->height() * ratio));
 }
 
-void FractalForm::fillBlankRows(int end) const
-{
-    end = std::min(end, m_image.height());
-    if (m_blankFrom >= end)
-        return;
-    const QRgb background = palette().color(QPalette::Base).rgb();
-    const int pictureWidth = std::min(m_picture.width(), m_image.width());
-    for (int r = m_blankFrom; r < end; ++r) {
-        auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(r));
-        int from = 0;
-        if (r < m_picture.height()) {
-            std::memcpy(line, m_picture.constScanLine(r), size_t(pictureWidth) * sizeof(QRgb));
-            from = pictureWidth;
-        }
-        std::fill(line + from, line + m_image.width(), background);
-    }
-    m_blankFrom = end;
-}
+QRgb FractalForm::background() const { return palette().color(QPalette::Base).rgb(); }
 
-QImage &FractalForm::backingImage()
-{
-    fillBlankRows(m_image.height());
-    return m_image;
-}
+QImage &FractalForm::backingImage() { return m_backing.complete(background()); }
 
-const QImage &FractalForm::backingImage() const
-{
-    fillBlankRows(m_image.height());
-    return m_image;
-}
+const QImage &FractalForm::backingImage() const { return m_backing.complete(background()); }
 
-FractalForm::DrawingRows FractalForm::drawingRows() const
-{
-    DrawingRows rows;
-    // Only while the image is in the window's own memory: a copy made on a write would not be.
-    if (m_memory && m_image.constBits() == m_memory.get()) {
-        rows.m_memory = m_memory;
-        rows.m_bytesPerLine = m_image.bytesPerLine();
-        rows.m_width = m_image.width();
-        rows.m_height = m_image.height();
-    }
-    return rows;
-}
+FractalForm::DrawingRows FractalForm::drawingRows() const { return m_backing.drawingRows(); }
 
-void FractalForm::DrawingRows::prepareRows(int first, int count) const
-{
-#ifdef MADV_POPULATE_WRITE
-    first = std::max(first, 0);
-    const int end = int(std::min<int64_t>(m_height, int64_t(first) + std::max(count, 0)));
-    if (!m_memory || first >= end)
-        return;
-    // The range is widened to whole pages; the pages beside the rows stay as they are too.
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<uintptr_t>(row(first)) & ~(page - 1);
-    const auto to = reinterpret_cast<uintptr_t>(row(end));
-    // Only a hint: where the system cannot (an older kernel), the first writes fault the pages in.
-    // The range is page arithmetic on the address, so it goes through an integer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(first);
-    Q_UNUSED(count);
-#endif
-}
-
-void FractalForm::commitRow(int r)
-{
-    // The rows above it are committed already: the rows up to r now show.
-    if (r >= m_blankFrom && r < m_image.height())
-        m_blankFrom = r + 1;
-}
+void FractalForm::commitRow(int r) { m_backing.commitRow(r); }
 
 void FractalForm::setBackgroundPicture(const QImage &picture)
 {
-    m_picture = picture.convertToFormat(QImage::Format_RGB32);
+    m_backing.setPicture(picture);
     m_canvas->update();
 }
 
@@ -280,16 +193,16 @@ void FractalForm::refreshRows(int first, int last)
 // picture bit for bit.
 void FractalForm::drawMarker(double cx, double cy)
 {
-    fillBlankRows(m_image.height());
+    QImage &image = m_backing.complete(background());
     const double hw = double(clientWidth()) / App.ZoomFactor * 0.5;
     const double hh = double(clientHeight()) / App.ZoomFactor * 0.5;
     const auto pixel = [](double v) { return int(roundHalfEven(double(float(v)))); };
     const int x0 = pixel(cx - hw), x1 = pixel(cx + hw);
     const int y0 = pixel(cy - hh), y1 = pixel(cy + hh);
-    const auto invert = [this](int x, int y) {
-        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+    const auto invert = [&image](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
             return;
-        QRgb &p = reinterpret_cast<QRgb *>(m_image.scanLine(y))[x];
+        QRgb &p = reinterpret_cast<QRgb *>(image.scanLine(y))[x];
         p = (p & 0xFF000000u) | (~p & 0x00FFFFFFu);
     };
     for (int x = x0; x <= x1; ++x) {
@@ -435,9 +348,7 @@ void FractalForm::closeEvent(QCloseEvent *event)
     m_closed = true;
     // A closed window is never shown again: its picture's memory goes back to the system. Its
     // object, number and saved view stay.
-    m_image = QImage();
-    m_memory.reset();
-    m_picture = QImage();
+    m_backing.release();
     QMdiArea *workspace = mdiArea();
     const bool wasActive = workspace && workspace->activeSubWindow() == this;
     QMdiSubWindow::closeEvent(event);

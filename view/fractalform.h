@@ -2,6 +2,8 @@
 // survives covering and uncovering, marks zoom selections on it, and tells a running drawing to
 // stop when it is minimised or closed. A closed window is hidden, never deleted: its slot keeps it.
 #pragma once
+#include "backing_image.h"
+
 #include <QImage>
 #include <QMdiSubWindow>
 #include <memory>
@@ -20,31 +22,11 @@ public:
     QImage &backingImage();
     const QImage &backingImage() const;
     // The part of the palette file's picture shown behind the image (none without a palette).
-    const QImage &backgroundPicture() const { return m_picture; }
-    bool hasBackingImage() const { return !m_image.isNull(); }
+    const QImage &backgroundPicture() const { return m_backing.picture(); }
+    bool hasBackingImage() const { return !m_backing.isNull(); }
 
-    // The backing image's rows for a drawing whose workers write them ahead, on their own
-    // threads: the rows from the first one not yet committed on are the drawing's until it ends,
-    // and row r shows from commitRow(r) on (rows are committed top to bottom). The memory stays
-    // while the object lives, even if the window is closed and gives its picture up meanwhile.
-    class DrawingRows {
-    public:
-        bool isNull() const { return !m_memory; }
-        int width() const { return m_width; }
-        int height() const { return m_height; }
-        QRgb *row(int r) const { return reinterpret_cast<QRgb *>(m_memory.get() + qsizetype(r) * m_bytesPerLine); }
-        // Makes the memory of rows first .. first + count - 1 (those within the image) ready
-        // for writing in one go, leaving what they hold as it is. Fresh memory is otherwise
-        // handed out a page at a time on the first write to each, which costs a large image
-        // several times the writing itself.
-        void prepareRows(int first, int count) const;
-
-    private:
-        friend class FractalForm;
-        std::shared_ptr<uchar[]> m_memory;
-        qsizetype m_bytesPerLine = 0;
-        int m_width = 0, m_height = 0;
-    };
+    // The backing image's rows for a drawing whose workers write them ahead (see BackingImage).
+    using DrawingRows = BackingImage::DrawingRows;
     // Null when the window has no picture of its own memory to draw into.
     DrawingRows drawingRows() const;
     void commitRow(int r);
@@ -91,19 +73,15 @@ private:
     void drawMarker(double cx, double cy);
     double devicePixelRatioOfCanvas() const;
 
-    // Writes the background (colour and picture) into the image's rows from m_blankFrom up to
-    // row end.
-    void fillBlankRows(int end) const;
+    // The colour behind the rows not yet drawn.
+    QRgb background() const;
 
     Canvas *m_canvas;
     bool m_pressedOnImage = false;   // a press on the frame that belongs to the image
-    // The backing image lives in m_memory, which a drawing's workers may share (DrawingRows).
-    std::shared_ptr<uchar[]> m_memory;
-    mutable QImage m_image;
-    QImage m_picture;              // shown behind the rows not yet drawn, or null
-    mutable int m_blankFrom = 0;   // rows from here on hold nothing yet and show the background
-    QSize m_designPixels;          // the client size the draw command set, in device pixels
-    bool m_invertMode = false;     // a selection is in progress (the marker is inverted in)
+    // Written into on demand, also when the window only shows it.
+    mutable BackingImage m_backing;
+    QSize m_designPixels;        // the client size the draw command set, in device pixels
+    bool m_invertMode = false;   // a selection is in progress (the marker is inverted in)
     bool m_closed = false;
     bool m_closing = false;
 };
