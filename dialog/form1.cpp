@@ -3,6 +3,7 @@
 #include "accessible.h"
 #include "choice_box.h"
 #include "draw_command.h"
+#include "form1_design.h"
 #include "threed.h"
 #include "thumbnail.h"
 #include "core/app_state.h"
@@ -68,9 +69,9 @@ QFont designFont(double points)
 }
 
 // Positions a control inside its container; the design is in twips.
-void place(QWidget *control, int left, int top, int width, int height)
+void place(QWidget *control, const ControlDesign &design)
 {
-    control->setGeometry(twipsX(left), twipsY(top), twipsX(width), twipsY(height));
+    control->setGeometry(twipsX(design.left), twipsY(design.top), twipsX(design.width), twipsY(design.height));
 }
 
 void setColours(QWidget *control, const QColor &text, const QColor *background = nullptr)
@@ -129,13 +130,14 @@ void Form1::buildDesign()
     setFixedSize(twipsX(4050), twipsY(5550) + menuHeight);
 
     Panel3D1 = new SSPanel(this);
-    Panel3D1->setGeometry(0, menuHeight, twipsX(4050), twipsY(5565));
+    constexpr const ControlDesign &panel = designOf("Panel3D1");   // right below the menu bar
+    Panel3D1->setGeometry(twipsX(panel.left), menuHeight, twipsX(panel.width), twipsY(panel.height));
     setColours(Panel3D1, palette().color(QPalette::WindowText));
     Panel3D1->setFont(designFont(8.25));
 
     // Created in the design's containment order, so the later ones lie on top.
     Text1 = new QPlainTextEdit(Panel3D1);
-    place(Text1, 180, 2700, 3675, 1995);
+    place(Text1, designOf("Text1"));
     const QColor tooltip = palette().color(QPalette::ToolTipBase);
     setColours(Text1, kNavy, &tooltip);
     Text1->setPlainText(kHelpText);
@@ -143,20 +145,20 @@ void Form1::buildDesign()
     Text1->hide();
 
     // Every frame and option: its place, its bold font of the given size, navy text.
-    const auto designed = [](auto *control, int l, int t, int w, int h, double points) {
-        place(control, l, t, w, h);
-        control->setFont(designFont(points));
+    const auto designed = [](auto *control, const ControlDesign &design) {
+        place(control, design);
+        control->setFont(designFont(design.points));
         setColours(control, kNavy);
         return control;
     };
-    const auto frame = [&](const char *caption, int l, int t, int w, int h, double points) {
-        return designed(new SSFrame(QString::fromUtf8(caption), Panel3D1), l, t, w, h, points);
+    const auto frame = [&](const ControlDesign &design) {
+        return designed(new SSFrame(QString::fromUtf8(design.caption), Panel3D1), design);
     };
-    SSFrame2 = frame("Välj Färg för Fractal", 180, 2640, 3675, 1275, 9.75);
+    SSFrame2 = frame(designOf("SSFrame2"));
 
     Combo1 = new ChoiceBox(SSFrame2);
-    place(Combo1, 1800, 780, 1755, 360);
-    Combo1->setFont(designFont(9.75));
+    place(Combo1, designOf("Combo1"));
+    Combo1->setFont(designFont(designOf("Combo1").points));
     setColours(Combo1, kNavy, &kLightGrey);
     {
         // Disabled, the list looks disabled: grey text.
@@ -165,74 +167,74 @@ void Form1::buildDesign()
             palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
         Combo1->setPalette(palette);
     }
-    Combo1->setEditText(QStringLiteral("Smooth"));
+    Combo1->setEditText(QString::fromUtf8(designOf("Combo1").caption));
     Combo1->setEnabled(false);
 
-    const auto option = [&](QWidget *container, const char *caption, int l, int t, int w, int h, double points) {
-        return designed(new SSOption(QString::fromUtf8(caption), container), l, t, w, h, points);
+    const auto option = [&](QWidget *container, const ControlDesign &design) {
+        return designed(new SSOption(QString::fromUtf8(design.caption), container), design);
     };
-    Option3D1 = option(SSFrame2, "Svart / Vit", 120, 360, 1245, 195, 8.25);
-    Option3D3 = option(SSFrame2, "   256 ", 120, 960, 1320, 240, 24);
-    Option3D2 = option(SSFrame2, "     16   ", 120, 660, 1320, 210, 29.25);
-    Option3D11 = option(SSFrame2, "Palette    256", 1740, 300, 1575, 255, 24);
+    Option3D1 = option(SSFrame2, designOf("Option3D1"));
+    Option3D3 = option(SSFrame2, designOf("Option3D3"));
+    Option3D2 = option(SSFrame2, designOf("Option3D2"));
+    Option3D11 = option(SSFrame2, designOf("Option3D11"));
     Option3D1->setChecked(true);
 
-    SSFrame1 = frame("Storlek för Ny Fractal", 180, 1500, 3675, 1155, 9.75);
-    Option3D7 = option(SSFrame1, "200", 180, 420, 675, 225, 8.25);
-    Option3D8 = option(SSFrame1, "300", 2460, 420, 690, 285, 8.25);
-    Option3D10 = option(SSFrame1, "Användare storlek    (Kvadrat : 400)", 180, 780, 3390, 255, 24);
+    SSFrame1 = frame(designOf("SSFrame1"));
+    Option3D7 = option(SSFrame1, designOf("Option3D7"));
+    Option3D8 = option(SSFrame1, designOf("Option3D8"));
+    Option3D10 = option(SSFrame1, designOf("Option3D10"));
     Option3D7->setChecked(true);
 
-    const auto juliaBox = [this](const char *text, int top) {
+    const auto juliaBox = [this](const ControlDesign &design) {
         auto *box = new ChoiceBox(Panel3D1);
-        place(box, 2460, top, 1395, 315);
+        place(box, design);
         setColours(box, kNavy, &kPaleYellow);
-        box->setEditText(QString::fromUtf8(text));
+        box->setEditText(QString::fromUtf8(design.caption));
         box->hide();
         return box;
     };
-    Combo3 = juliaBox(".11301", 1020);
-    Combo2 = juliaBox("-.74543", 480);
+    Combo3 = juliaBox(designOf("Combo3"));
+    Combo2 = juliaBox(designOf("Combo2"));
 
-    Command3D1 = new SSCommand(QStringLiteral("R I T A   F R A C T A L"), Panel3D1);
-    place(Command3D1, 180, 4800, 3735, 600);
-    Command3D1->setFont(designFont(9.75));
+    Command3D1 = new SSCommand(QString::fromUtf8(designOf("Command3D1").caption), Panel3D1);
+    place(Command3D1, designOf("Command3D1"));
+    Command3D1->setFont(designFont(designOf("Command3D1").points));
     setColours(Command3D1, kNavy);
 
-    Frame3D2 = frame("ZOOM  faktor vid mus zoom    Klick", 180, 3900, 3660, 780, 8.25);
-    Option3D6 = option(Frame3D2, " X8", 2760, 360, 675, 330, 18);
-    Option3D5 = option(Frame3D2, " X4", 1560, 360, 735, 330, 18);
-    Option3D4 = option(Frame3D2, " X2", 165, 420, 855, 255, 24);
+    Frame3D2 = frame(designOf("Frame3D2"));
+    Option3D6 = option(Frame3D2, designOf("Option3D6"));
+    Option3D5 = option(Frame3D2, designOf("Option3D5"));
+    Option3D4 = option(Frame3D2, designOf("Option3D4"));
     Option3D4->setChecked(true);
 
     const QColor windowBackground = palette().color(QPalette::Base);
-    const auto label = [&](const char *text, int l, int t, int w, int h) {
-        auto *control = new QLabel(QString::fromUtf8(text), Panel3D1);
-        place(control, l, t, w, h);
+    const auto label = [&](const ControlDesign &design) {
+        auto *control = new QLabel(QString::fromUtf8(design.caption), Panel3D1);
+        place(control, design);
         control->setAutoFillBackground(true);
         setColours(control, kNavy, &windowBackground);
         return control;
     };
-    Label2 = label("Julia", 1560, 1140, 495, 195);
-    Label1 = label("Zodirebrot", 240, 1140, 975, 255);
+    Label2 = label(designOf("Label2"));
+    Label1 = label(designOf("Label1"));
 
-    const auto image = [this](const QImage &picture, bool stretch, int l, int t, int w, int h) {
+    const auto image = [this](const QImage &picture, bool stretch, const ControlDesign &design) {
         auto *control = new Thumbnail(Panel3D1);   // single-line border
-        place(control, l, t, w, h);
+        place(control, design);
         control->setScaledContents(stretch);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setPixmap(QPixmap::fromImage(picture));
         control->setCursor(Qt::PointingHandCursor);
         return control;
     };
-    Image2 = image(juliaThumbnail(), false, 1500, 480, 660, 660);
-    Image1 = image(zodirebrotThumbnail(), true, 360, 480, 645, 630);
+    Image2 = image(juliaThumbnail(), false, designOf("Image2"));
+    Image1 = image(zodirebrotThumbnail(), true, designOf("Image1"));
 
     Shape2 = new ShapeMark(Panel3D1);
-    place(Shape2, 1680, 180, 195, 195);
+    place(Shape2, designOf("Shape2"));
     Shape2->hide();
     Shape1 = new ShapeMark(Panel3D1);
-    place(Shape1, 600, 180, 195, 195);
+    place(Shape1, designOf("Shape1"));
 
     // Every control carries its design name.
     const std::pair<QObject *, const char *> names[]

@@ -3,6 +3,7 @@
 #include "logic/number_text.h"
 #include "core/program_dir.h"
 #include "core/twips.h"
+#include "dialog/form1_design.h"
 #include "test_main.h"
 
 #include <QAccessible>
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
+#include <iterator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -49,12 +52,12 @@ private slots:
     {
         Harness h;
         Form1 *f = h.dialog();
+        // What the design table does not say: the kind of each control, its container, and
+        // whether it shows, takes input and is chosen at start.
         struct Row {
             QWidget *control;
             const char *type;
             QWidget *container;
-            int left, top, width, height;
-            QString caption;
             bool visible;
             bool enabled;
             int chosen;   // -1: not an option
@@ -73,41 +76,45 @@ private slots:
             return {};
         };
         const Row rows[] = {
-            {f->Panel3D1, "SSPanel", f, 0, -1, 4050, 5565, "", true, true, -1},
-            {f->Text1, "QPlainTextEdit", f->Panel3D1, 180, 2700, 3675, 1995, "", false, true, -1},
-            {f->SSFrame2, "SSFrame", f->Panel3D1, 180, 2640, 3675, 1275, "Välj Färg för Fractal", true, true, -1},
-            {f->Combo1, "QComboBox", f->SSFrame2, 1800, 780, 1755, 360, "Smooth", true, false, -1},
-            {f->Option3D1, "SSOption", f->SSFrame2, 120, 360, 1245, 195, "Svart / Vit", true, true, 1},
-            {f->Option3D3, "SSOption", f->SSFrame2, 120, 960, 1320, 240, "   256 ", true, true, 0},
-            {f->Option3D2, "SSOption", f->SSFrame2, 120, 660, 1320, 210, "     16   ", true, true, 0},
-            {f->Option3D11, "SSOption", f->SSFrame2, 1740, 300, 1575, 255, "Palette    256", true, true, 0},
-            {f->SSFrame1, "SSFrame", f->Panel3D1, 180, 1500, 3675, 1155, "Storlek för Ny Fractal", true, true, -1},
-            {f->Option3D7, "SSOption", f->SSFrame1, 180, 420, 675, 225, "200", true, true, 1},
-            {f->Option3D8, "SSOption", f->SSFrame1, 2460, 420, 690, 285, "300", true, true, 0},
-            {f->Option3D10, "SSOption", f->SSFrame1, 180, 780, 3390, 255, "Användare storlek    (Kvadrat : 400)", true,
-             true, 0},
-            {f->Combo3, "QComboBox", f->Panel3D1, 2460, 1020, 1395, 315, ".11301", false, true, -1},
-            {f->Combo2, "QComboBox", f->Panel3D1, 2460, 480, 1395, 315, "-.74543", false, true, -1},
-            {f->Command3D1, "SSCommand", f->Panel3D1, 180, 4800, 3735, 600, "R I T A   F R A C T A L", true, true, -1},
-            {f->Frame3D2, "SSFrame", f->Panel3D1, 180, 3900, 3660, 780, "ZOOM  faktor vid mus zoom    Klick", true,
-             true, -1},
-            {f->Option3D6, "SSOption", f->Frame3D2, 2760, 360, 675, 330, " X8", true, true, 0},
-            {f->Option3D5, "SSOption", f->Frame3D2, 1560, 360, 735, 330, " X4", true, true, 0},
-            {f->Option3D4, "SSOption", f->Frame3D2, 165, 420, 855, 255, " X2", true, true, 1},
-            {f->Label2, "QLabel", f->Panel3D1, 1560, 1140, 495, 195, "Julia", true, true, -1},
-            {f->Label1, "QLabel", f->Panel3D1, 240, 1140, 975, 255, "Zodirebrot", true, true, -1},
-            {f->Image2, "QLabel", f->Panel3D1, 1500, 480, 660, 660, "", true, true, -1},
-            {f->Image1, "QLabel", f->Panel3D1, 360, 480, 645, 630, "", true, true, -1},
-            {f->Shape2, "QWidget", f->Panel3D1, 1680, 180, 195, 195, "", false, true, -1},
-            {f->Shape1, "QWidget", f->Panel3D1, 600, 180, 195, 195, "", true, true, -1},
+            {f->Panel3D1, "SSPanel", f, true, true, -1},
+            {f->Text1, "QPlainTextEdit", f->Panel3D1, false, true, -1},
+            {f->SSFrame2, "SSFrame", f->Panel3D1, true, true, -1},
+            {f->Combo1, "QComboBox", f->SSFrame2, true, false, -1},
+            {f->Option3D1, "SSOption", f->SSFrame2, true, true, 1},
+            {f->Option3D3, "SSOption", f->SSFrame2, true, true, 0},
+            {f->Option3D2, "SSOption", f->SSFrame2, true, true, 0},
+            {f->Option3D11, "SSOption", f->SSFrame2, true, true, 0},
+            {f->SSFrame1, "SSFrame", f->Panel3D1, true, true, -1},
+            {f->Option3D7, "SSOption", f->SSFrame1, true, true, 1},
+            {f->Option3D8, "SSOption", f->SSFrame1, true, true, 0},
+            {f->Option3D10, "SSOption", f->SSFrame1, true, true, 0},
+            {f->Combo3, "QComboBox", f->Panel3D1, false, true, -1},
+            {f->Combo2, "QComboBox", f->Panel3D1, false, true, -1},
+            {f->Command3D1, "SSCommand", f->Panel3D1, true, true, -1},
+            {f->Frame3D2, "SSFrame", f->Panel3D1, true, true, -1},
+            {f->Option3D6, "SSOption", f->Frame3D2, true, true, 0},
+            {f->Option3D5, "SSOption", f->Frame3D2, true, true, 0},
+            {f->Option3D4, "SSOption", f->Frame3D2, true, true, 1},
+            {f->Label2, "QLabel", f->Panel3D1, true, true, -1},
+            {f->Label1, "QLabel", f->Panel3D1, true, true, -1},
+            {f->Image2, "QLabel", f->Panel3D1, true, true, -1},
+            {f->Image1, "QLabel", f->Panel3D1, true, true, -1},
+            {f->Shape2, "QWidget", f->Panel3D1, false, true, -1},
+            {f->Shape1, "QWidget", f->Panel3D1, true, true, -1},
         };
+        QCOMPARE(std::size(rows), std::size(kForm1Design));
         for (const Row &row : rows) {
-            const QString name = QString::fromLatin1(row.type) + " at " + QString::number(row.left);
+            const QString name = row.control->objectName();
+            const auto design = std::find_if(std::begin(kForm1Design), std::end(kForm1Design),
+                                             [&](const ControlDesign &d) { return name == QLatin1String(d.name); });
+            QVERIFY2(design != std::end(kForm1Design), qPrintable(name));
             QVERIFY2(row.control->inherits(row.type), qPrintable(name));
             QCOMPARE(row.control->parentWidget(), row.container);
-            const int top = row.top < 0 ? f->menu->height() : px(row.top);
-            QCOMPARE(row.control->geometry(), QRect(px(row.left), top, px(row.width), px(row.height)));
-            QCOMPARE(cap(row.control), row.caption);
+            const int top = design->top < 0 ? f->menu->height() : px(design->top);
+            QCOMPARE(row.control->geometry(), QRect(px(design->left), top, px(design->width), px(design->height)));
+            QCOMPARE(cap(row.control), QString::fromUtf8(design->caption));
+            if (design->points > 0)
+                QCOMPARE(row.control->font().pointSizeF(), design->points);
             QCOMPARE(row.control->isVisibleTo(f), row.visible);
             QCOMPARE(row.control->isEnabled(), row.enabled);
             if (row.chosen >= 0)
