@@ -24,6 +24,25 @@ public:
     OnlyTarget &operator=(const OnlyTarget &) = delete;
 };
 
+// Counts one Zodirebrot row of row.size() columns through the statistics variant of the kernel.
+kvistra::RowStats zodireRowWithStats(double xMin, double xMax, double y, int32_t limit, std::vector<int32_t> &row)
+{
+    kvistra::RowStats stats;
+    const auto count = int32_t(row.size());
+    kvistra::countRowWithStats({.xMin = xMin,
+                                .xMax = xMax,
+                                .N = count - 1,
+                                .first = 0,
+                                .count = count,
+                                .y = y,
+                                .julia = false,
+                                .cre = 0.0,
+                                .cim = 0.0,
+                                .limit = limit},
+                               row.data(), stats);
+    return stats;
+}
+
 }   // namespace
 
 class TestKernels : public QObject {
@@ -294,19 +313,8 @@ private slots:
         const double xMin = -0.80, xMax = -0.70, y = 0.1;
         for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
             const OnlyTarget only(target);
-            kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRowWithStats({.xMin = xMin,
-                                        .xMax = xMax,
-                                        .N = count - 1,
-                                        .first = 0,
-                                        .count = count,
-                                        .y = y,
-                                        .julia = false,
-                                        .cre = 0.0,
-                                        .cim = 0.0,
-                                        .limit = limit},
-                                       row.data(), stats);
+            const kvistra::RowStats stats = zodireRowWithStats(xMin, xMax, y, limit, row);
             QVERIFY2(stats.testedBlocks > 0 && stats.plainBlocks > 0 && stats.trapped > 0,
                      qPrintable(QStringLiteral("%1: %2 blocks with the tests, %3 without, %4 trapped")
                                     .arg(hwy::TargetName(target))
@@ -342,19 +350,8 @@ private slots:
         const int32_t limit = 1000000, count = 64;
         for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
             const OnlyTarget only(target);
-            kvistra::RowStats stats;
             std::vector<int32_t> row(count);
-            kvistra::countRowWithStats({.xMin = xMin,
-                                        .xMax = xMax,
-                                        .N = count - 1,
-                                        .first = 0,
-                                        .count = count,
-                                        .y = y,
-                                        .julia = false,
-                                        .cre = 0.0,
-                                        .cim = 0.0,
-                                        .limit = limit},
-                                       row.data(), stats);
+            const kvistra::RowStats stats = zodireRowWithStats(xMin, xMax, y, limit, row);
             const int64_t settled = byRepeat ? stats.repeated : stats.trapped;
             QVERIFY2(settled >= count * 3 / 4,
                      qPrintable(QStringLiteral("%1: %2 of %3 settled (repeated %4, trapped %5)")
