@@ -24,30 +24,6 @@ void saveView(int32_t n)
     App.SavedViews[n][4] = App.YMax;
 }
 
-using Renderer = void (*)();
-
-// The renderer of every kind and colour mode the dialog can choose.
-struct RendererChoice {
-    int32_t kind, colourMode;
-    Renderer draw;
-};
-constexpr RendererChoice kRenderers[] = {
-    {kvistra::KindZodirebrot, kvistra::ColoursBlackWhite, DrawZodireBW},
-    {kvistra::KindZodirebrot, kvistra::Colours16, DrawZodire16},
-    {kvistra::KindZodirebrot, kvistra::ColoursPalette, DrawZodirePalette},
-    {kvistra::KindJulia, kvistra::ColoursBlackWhite, DrawJuliaBW},
-    {kvistra::KindJulia, kvistra::Colours16, DrawJulia16},
-    {kvistra::KindJulia, kvistra::ColoursPalette, DrawJuliaPalette},
-};
-
-Renderer rendererFor(int32_t kind, int32_t colourMode)
-{
-    for (const RendererChoice &choice : kRenderers)
-        if (choice.kind == kind && choice.colourMode == colourMode)
-            return choice.draw;
-    return nullptr;
-}
-
 }   // namespace
 
 void runDrawCommand(Form1 &dialog)

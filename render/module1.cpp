@@ -73,22 +73,34 @@ int32_t LoadPalette()
 
 namespace {
 
-// What tells the six renderers apart.
-enum class CountFunction { Zodire, Julia };
-
+// The six renderers, by fractal kind and colour mode, and what tells them apart: the count
+// function (the kind's), the limit, the colour map, and whether the palette file is loaded and
+// shown behind the image.
 struct ScanRecipe {
-    CountFunction count;
+    int32_t kind, colourMode;
+    Renderer draw;
     int32_t limit;
     ColourMap colours;
-    bool paletteSteps;   // load the palette and show the palette file behind the image first
+    bool paletteSteps;
 };
 
-constexpr ScanRecipe kZodire16{CountFunction::Zodire, 256, ColourMap::Standard16, false};
-constexpr ScanRecipe kZodirePalette{CountFunction::Zodire, 256, ColourMap::Palette, true};
-constexpr ScanRecipe kZodireBW{CountFunction::Zodire, 64, ColourMap::BlackWhite, false};
-constexpr ScanRecipe kJulia16{CountFunction::Julia, 256, ColourMap::Standard16, false};
-constexpr ScanRecipe kJuliaPalette{CountFunction::Julia, 256, ColourMap::Palette, true};
-constexpr ScanRecipe kJuliaBW{CountFunction::Julia, 64, ColourMap::BlackWhite, false};
+constexpr ScanRecipe kRecipes[] = {
+    {kvistra::KindZodirebrot, kvistra::Colours16, DrawZodire16, 256, ColourMap::Standard16, false},
+    {kvistra::KindZodirebrot, kvistra::ColoursPalette, DrawZodirePalette, 256, ColourMap::Palette, true},
+    {kvistra::KindZodirebrot, kvistra::ColoursBlackWhite, DrawZodireBW, 64, ColourMap::BlackWhite, false},
+    {kvistra::KindJulia, kvistra::Colours16, DrawJulia16, 256, ColourMap::Standard16, false},
+    {kvistra::KindJulia, kvistra::ColoursPalette, DrawJuliaPalette, 256, ColourMap::Palette, true},
+    {kvistra::KindJulia, kvistra::ColoursBlackWhite, DrawJuliaBW, 64, ColourMap::BlackWhite, false},
+};
+
+// The recipe of a kind and colour mode, found while compiling.
+consteval const ScanRecipe &recipeOf(int32_t kind, int32_t colourMode)
+{
+    for (const ScanRecipe &recipe : kRecipes)
+        if (recipe.kind == kind && recipe.colourMode == colourMode)
+            return recipe;
+    throw "no such renderer";
+}
 
 // The palette as the drawing started: worker threads colour rows from it while the interface
 // runs, so they never read AppState.
@@ -170,7 +182,7 @@ void scan(const ScanRecipe &recipe)
     parameters.yMin = App.YMin;
     parameters.yMax = App.YMax;
     parameters.size = App.ImageSize;
-    const bool bound = recipe.count == CountFunction::Zodire
+    const bool bound = recipe.kind == kvistra::KindZodirebrot
         ? bindImports(zodireImport(), zodireRowImport(), parameters.zodire, parameters.zodireRow)
         : bindImports(juliaImport(), juliaRowImport(), parameters.julia, parameters.juliaRow);
     if (!bound) {
@@ -195,9 +207,17 @@ void scan(const ScanRecipe &recipe)
 
 }   // namespace
 
-void DrawZodire16() { scan(kZodire16); }
-void DrawZodirePalette() { scan(kZodirePalette); }
-void DrawZodireBW() { scan(kZodireBW); }
-void DrawJulia16() { scan(kJulia16); }
-void DrawJuliaPalette() { scan(kJuliaPalette); }
-void DrawJuliaBW() { scan(kJuliaBW); }
+void DrawZodire16() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::Colours16)); }
+void DrawZodirePalette() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::ColoursPalette)); }
+void DrawZodireBW() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::ColoursBlackWhite)); }
+void DrawJulia16() { scan(recipeOf(kvistra::KindJulia, kvistra::Colours16)); }
+void DrawJuliaPalette() { scan(recipeOf(kvistra::KindJulia, kvistra::ColoursPalette)); }
+void DrawJuliaBW() { scan(recipeOf(kvistra::KindJulia, kvistra::ColoursBlackWhite)); }
+
+Renderer rendererFor(int32_t kind, int32_t colourMode)
+{
+    for (const ScanRecipe &recipe : kRecipes)
+        if (recipe.kind == kind && recipe.colourMode == colourMode)
+            return recipe.draw;
+    return nullptr;
+}

@@ -16,6 +16,11 @@ void DrawJulia16();
 void DrawJuliaPalette();
 void DrawJuliaBW();
 
+// The renderer of a fractal kind and colour mode (the codes of AppState), or null for a pair
+// the dialog cannot choose.
+using Renderer = void (*)();
+Renderer rendererFor(int32_t kind, int32_t colourMode);
+
 // The declared imports of the two count functions and of their optional row exports (tests
 // point them at other files; without a row export a renderer counts point by point).
 DeclaredImport &zodireImport();
