@@ -4,19 +4,21 @@
 // A first pass steps blocks of pixels together for a few steps, testing after every step, which
 // settles the many points that escape at once. In the second pass each lane holds one of the
 // remaining pixels and all lanes step together in blocks of steps with no test inside a block
-// (bounded constants keep an escaped orbit outside, see outside()); at a block's end a lane that
-// escaped is stepped through the block again one step at a time to find its exact step, hands in
-// its count and takes the next pixel, so no lane idles on a long point. Two exact tests settle a
+// (bounded constants keep an escaped orbit outside, see outside()); the block keeps its lanes'
+// points every few steps, and at its end a lane that escaped is stepped again from the last kept
+// point inside to find its exact step, hands in its count and takes the next pixel, so no lane
+// idles on a long point. Two exact tests settle a
 // point that stays inside for ever with the limit as its count, without running on to it: its z
 // came back to the z of the block's start (repeats()), or it is caught in a disk around a point
 // of an attracting cycle of length one or two that every two computed steps map into itself
-// (trapped()). Four vectors are in flight to hide the latency of the dependent multiplies and
+// (trapped()); they run at a block's end only while they pay (see TestPlan). Four vectors are in flight to hide the latency of the dependent multiplies and
 // adds.
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
-// first step count whose stored squares sum to at least kEscapeBound: exactly what the scalar loop
+// first step count whose squares sum to at least kEscapeBound: exactly what the scalar loop
 // returns with its limit test first. A lane that runs past its limit inside a block changes
 // nothing: its count is the limit whatever it does after.
+//
 // Per-target include guard, as Highway's own -inl.h files have it: the file is read once for
 // every target foreach_target.h compiles.
 #if defined(KVISTRA_KERNEL_ESCAPE_ROW_INL_H_) == defined(HWY_TARGET_TOGGLE)
