@@ -1,6 +1,7 @@
 // AppState: the one record of shared state. Everything runs on the interface thread, so it
 // needs no lock; handlers that run inside a drawing's per-row yield see it as the drawing left it.
 #pragma once
+#include "logic/colour_map.h"
 #include "logic/pixel_grid.h"
 
 #include <QPointer>
@@ -21,12 +22,9 @@ constexpr int32_t True = -1;   // flags hold -1 for True and 0 for False
 constexpr int32_t False = 0;
 constexpr int MaxWindows = 64;
 
-// The codes FractalKind and ColorMode hold.
+// The codes FractalKind holds; those of ColorMode are kColourModes' (logic/colour_map.h).
 constexpr int32_t KindZodirebrot = 1;
 constexpr int32_t KindJulia = 2;
-constexpr int32_t ColoursBlackWhite = 1;
-constexpr int32_t Colours16 = 16;
-constexpr int32_t ColoursPalette = 256;
 }   // namespace kvistra
 
 struct AppState {
@@ -37,7 +35,7 @@ struct AppState {
     int32_t TargetDC = 0;                            // device context of the window being drawn (0 = none)
     int32_t WindowCount = 0;                         // view windows created since start-up, 0..64
     int32_t CurrentWindow = 0;                       // the window being drawn, or the one last activated
-    int32_t ColorMode = 0;                           // 1 black and white, 16 sixteen colours, 256 palette
+    int32_t ColorMode = 0;                           // a code of kColourModes: 1 black and white, 16, 256 palette
     int32_t ZoomFactor = 0;                          // 2, 4 or 8
     int32_t ImageSize = 0;                           // side of the next image in pixels, 100..9999
     int32_t FractalKind = 0;                         // 1 Zodirebrot, 2 Julia

@@ -67,7 +67,8 @@ void runDrawCommand(Form1 &dialog)
     // The image must fit in the memory the program may still take (the rows counted ahead are
     // counted into the image itself): an image the system only pretends to have would bring the
     // out-of-memory killer later, and every window drawn so far would be lost with it.
-    const int64_t needed = drawingBytes(App.ImageSize, 0, App.ColorMode == kvistra::ColoursPalette);
+    const ColourMode *colours = colourModeOf(App.ColorMode);
+    const int64_t needed = drawingBytes(App.ImageSize, 0, colours && colours->paletteFile);
     const bool fits = fitsInMemory(needed, platform::memoryRoom());
     if (fits)
         window->setClientPixels(App.ImageSize, App.ImageSize);

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <vector>
 
 const QString Form1::kHelpText = QString::fromUtf16(u"Du kan markera ett område på den ritade \r\n"
                                                     u"bilden med musen i olika Zoom läge.    \r\n"
@@ -173,10 +174,20 @@ void Form1::buildDesign()
     const auto option = [&](QWidget *container, const ControlDesign &design) {
         return designed(new SSOption(QString::fromUtf8(design.caption), container), design);
     };
-    Option3D1 = option(SSFrame2, designOf("Option3D1"));
-    Option3D3 = option(SSFrame2, designOf("Option3D3"));
-    Option3D2 = option(SSFrame2, designOf("Option3D2"));
-    Option3D11 = option(SSFrame2, designOf("Option3D11"));
+    // The colour options, from their table: each click chooses its row.
+    for (const ColourOption &choice : kColourOptions) {
+        SSOption *control = option(SSFrame2, *findDesign(choice.name));
+        control->setObjectName(QLatin1String(choice.name));
+        connect(control, &SSOption::Click, this, [this, &choice] { chooseColours(choice); });
+        colourOptions.push_back(control);
+    }
+    const auto colourOption = [this](const char *name) {
+        return SSFrame2->findChild<SSOption *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    Option3D1 = colourOption("Option3D1");
+    Option3D3 = colourOption("Option3D3");
+    Option3D2 = colourOption("Option3D2");
+    Option3D11 = colourOption("Option3D11");
     Option3D1->setChecked(true);
 
     SSFrame1 = frame(designOf("SSFrame1"));
@@ -239,7 +250,6 @@ void Form1::buildDesign()
     // Every control carries its design name.
     const std::pair<QObject *, const char *> names[]
         = {{Panel3D1, "Panel3D1"},   {Text1, "Text1"},         {SSFrame2, "SSFrame2"},     {Combo1, "Combo1"},
-           {Option3D1, "Option3D1"}, {Option3D3, "Option3D3"}, {Option3D2, "Option3D2"},   {Option3D11, "Option3D11"},
            {SSFrame1, "SSFrame1"},   {Option3D7, "Option3D7"}, {Option3D8, "Option3D8"},   {Option3D10, "Option3D10"},
            {Combo3, "Combo3"},       {Combo2, "Combo2"},       {Command3D1, "Command3D1"}, {Frame3D2, "Frame3D2"},
            {Option3D6, "Option3D6"}, {Option3D5, "Option3D5"}, {Option3D4, "Option3D4"},   {Label2, "Label2"},
@@ -290,16 +300,14 @@ void Form1::buildDesign()
     }
 
     // Keyboard order as designed; panel, frames and labels take no focus.
-    QWidget *order[] = {Option3D4,  Option3D5, Option3D6, Command3D1, Combo2,     Combo3, Option3D7, Option3D8,
-                        Option3D10, Option3D1, Option3D3, Option3D2,  Option3D11, Combo1, Text1};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
+    std::vector<QWidget *> order
+        = {Option3D4, Option3D5, Option3D6, Command3D1, Combo2, Combo3, Option3D7, Option3D8, Option3D10};
+    order.insert(order.end(), colourOptions.begin(), colourOptions.end());
+    order.insert(order.end(), {Combo1, Text1});
+    for (size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
     connect(Command3D1, &SSCommand::Click, this, &Form1::Command3D1_Click);
-    connect(Option3D1, &SSOption::Click, this, &Form1::Option3D1_Click);
-    connect(Option3D2, &SSOption::Click, this, &Form1::Option3D2_Click);
-    connect(Option3D3, &SSOption::Click, this, &Form1::Option3D3_Click);
-    connect(Option3D11, &SSOption::Click, this, &Form1::Option3D11_Click);
     connect(Option3D7, &SSOption::Click, this, &Form1::Option3D7_Click);
     connect(Option3D8, &SSOption::Click, this, &Form1::Option3D8_Click);
     connect(Option3D10, &SSOption::Click, this, &Form1::Option3D10_Click);
@@ -367,16 +375,13 @@ void Form1::Image2_Click()
         switchKind(kvistra::KindJulia);
 }
 
-void Form1::chooseColourMode(int32_t mode, bool paletteListEnabled)
+// A colour option's click: Option3D1_Click .. Option3D11_Click, by the option's row.
+void Form1::chooseColours(const ColourOption &choice)
 {
-    App.ColorMode = mode;
-    Combo1->setEnabled(paletteListEnabled);
+    App.ColorMode = choice.colourMode;
+    Combo1->setEnabled(choice.paletteList);
 }
 
-void Form1::Option3D1_Click() { chooseColourMode(kvistra::ColoursBlackWhite, false); }
-void Form1::Option3D2_Click() { chooseColourMode(kvistra::Colours16, false); }
-void Form1::Option3D3_Click() { chooseColourMode(kvistra::ColoursPalette, false); }
-void Form1::Option3D11_Click() { chooseColourMode(kvistra::ColoursPalette, true); }
 void Form1::Option3D7_Click() { App.ImageSize = 200; }
 void Form1::Option3D8_Click() { App.ImageSize = 300; }
 void Form1::Option3D4_Click() { App.ZoomFactor = 2; }

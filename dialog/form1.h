@@ -2,8 +2,10 @@
 // Command3D1 starts and stops drawings.
 #pragma once
 #include <QWidget>
+#include <vector>
 
 class ChoiceBox;
+struct ColourOption;
 class QLabel;
 class QMenuBar;
 class QAction;
@@ -29,6 +31,7 @@ public:
     SSFrame *SSFrame2;
     ChoiceBox *Combo1;
     SSOption *Option3D1, *Option3D3, *Option3D2, *Option3D11;
+    std::vector<SSOption *> colourOptions;   // every option of SSFrame2, in keyboard order
     SSFrame *SSFrame1;
     SSOption *Option3D7, *Option3D8, *Option3D10;
     ChoiceBox *Combo3, *Combo2;
@@ -44,10 +47,6 @@ public:
     void Command3D1_Click();
     void Image1_Click();
     void Image2_Click();
-    void Option3D1_Click();
-    void Option3D2_Click();
-    void Option3D3_Click();
-    void Option3D11_Click();
     void Option3D7_Click();
     void Option3D8_Click();
     void Option3D10_Click();
@@ -75,7 +74,7 @@ protected:
 private:
     void buildDesign();
     void Form_Unload();
-    void chooseColourMode(int32_t mode, bool paletteListEnabled);
+    void chooseColours(const ColourOption &choice);
     void switchKind(int32_t kind);
 
     bool m_unloaded = false;

@@ -1,6 +1,9 @@
 // Form1's design: every control's place inside its container (twips), its caption and its bold
 // font size, by its design name. The dialog is built from it and its test reads it.
 #pragma once
+#include "logic/colour_map.h"
+
+#include <cstdint>
 #include <string_view>
 
 struct ControlDesign {
@@ -38,12 +41,45 @@ inline constexpr ControlDesign kForm1Design[] = {
     {"Shape1", 600, 180, 195, 195, "", 0},
 };
 
+// The design of the control of that name, or null.
+constexpr const ControlDesign *findDesign(std::string_view name)
+{
+    for (const ControlDesign &design : kForm1Design)
+        if (design.name == name)
+            return &design;
+    return nullptr;
+}
+
 // The design of the control of that name, found while compiling: a name not in the table does
 // not compile.
 consteval const ControlDesign &designOf(std::string_view name)
 {
-    for (const ControlDesign &design : kForm1Design)
-        if (design.name == name)
-            return design;
+    if (const ControlDesign *design = findDesign(name))
+        return *design;
     throw "no such control in Form1's design";
 }
+
+// The options of the colour frame SSFrame2 in their keyboard order, and what a click on each
+// (Option3D1_Click .. Option3D11_Click) chooses: a colour mode, and whether the palette list opens.
+struct ColourOption {
+    const char *name;
+    int32_t colourMode;
+    bool paletteList;
+};
+
+inline constexpr ColourOption kColourOptions[] = {
+    {"Option3D1", kvistra::ColoursBlackWhite, false},
+    {"Option3D3", kvistra::ColoursPalette, false},
+    {"Option3D2", kvistra::Colours16, false},
+    {"Option3D11", kvistra::ColoursPalette, true},
+};
+
+// Every colour option has its place in the design and chooses a colour mode there is.
+consteval bool colourOptionsDesigned()
+{
+    for (const ColourOption &option : kColourOptions)
+        if (!findDesign(option.name) || !colourModeOf(option.colourMode))
+            return false;
+    return true;
+}
+static_assert(colourOptionsDesigned());

@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // Silent unless a drawing gives something up: then one warning says what and why.
 Q_LOGGING_CATEGORY(lcRender, "kvistra.render")
@@ -73,45 +74,11 @@ int32_t LoadPalette()
 
 namespace {
 
-// The six renderers, by fractal kind and colour mode, and what tells them apart: the count
-// function (the kind's), the limit, the colour map, and whether the palette file is loaded and
-// shown behind the image.
-struct ScanRecipe {
-    int32_t kind, colourMode;
-    Renderer draw;
-    int32_t limit;
-    ColourMap colours;
-    bool paletteSteps;
-};
-
-constexpr ScanRecipe kRecipes[] = {
-    {kvistra::KindZodirebrot, kvistra::Colours16, DrawZodire16, 256, ColourMap::Standard16, false},
-    {kvistra::KindZodirebrot, kvistra::ColoursPalette, DrawZodirePalette, 256, ColourMap::Palette, true},
-    {kvistra::KindZodirebrot, kvistra::ColoursBlackWhite, DrawZodireBW, 64, ColourMap::BlackWhite, false},
-    {kvistra::KindJulia, kvistra::Colours16, DrawJulia16, 256, ColourMap::Standard16, false},
-    {kvistra::KindJulia, kvistra::ColoursPalette, DrawJuliaPalette, 256, ColourMap::Palette, true},
-    {kvistra::KindJulia, kvistra::ColoursBlackWhite, DrawJuliaBW, 64, ColourMap::BlackWhite, false},
-};
-
-// The recipe of a kind and colour mode, found while compiling.
-consteval const ScanRecipe &recipeOf(int32_t kind, int32_t colourMode)
-{
-    for (const ScanRecipe &recipe : kRecipes)
-        if (recipe.kind == kind && recipe.colourMode == colourMode)
-            return recipe;
-    throw "no such renderer";
-}
-
 // The palette as the drawing started: worker threads colour rows from it while the interface
 // runs, so they never read AppState.
 struct PaletteCopy {
     PaletteTable table;
 };
-
-int32_t recipeColour(const ScanRecipe &recipe, int32_t n, const PaletteTable &palette)
-{
-    return colourOfCount(recipe.colours, n, recipe.limit, palette);
-}
 
 // A library without its row export still draws, exactly, only slower: said where it is read.
 void warnPerPoint(const DeclaredImport &rowExport)
@@ -143,9 +110,10 @@ void endUnfinished()
         App.host->setDrawButtonCaption(drawCaption());
 }
 
-void scan(const ScanRecipe &recipe)
+// Draws kind with colours: the count function is the kind's, the rest is the colour mode's.
+void scan(int32_t kind, const ColourMode &colours)
 {
-    if (recipe.paletteSteps && LoadPalette() < 0) {
+    if (colours.paletteFile && LoadPalette() < 0) {
         endUnfinished();
         return;
     }
@@ -162,7 +130,7 @@ void scan(const ScanRecipe &recipe)
         return;
     }
 
-    if (recipe.paletteSteps) {
+    if (colours.paletteFile) {
         // Read again: the file may have changed since its colours were read.
         const BackgroundPicture background = readBackgroundPicture(App.PaletteFile, App.ImageSize);
         if (background.picture.isNull()) {
@@ -174,7 +142,7 @@ void scan(const ScanRecipe &recipe)
     }
 
     ScanParameters parameters;
-    parameters.limit = recipe.limit;
+    parameters.limit = colours.limit;
     parameters.juliaRe = App.JuliaRe;
     parameters.juliaIm = App.JuliaIm;
     parameters.xMin = App.XMin;
@@ -182,7 +150,7 @@ void scan(const ScanRecipe &recipe)
     parameters.yMin = App.YMin;
     parameters.yMax = App.YMax;
     parameters.size = App.ImageSize;
-    const bool bound = recipe.kind == kvistra::KindZodirebrot
+    const bool bound = kind == kvistra::KindZodirebrot
         ? bindImports(zodireImport(), zodireRowImport(), parameters.zodire, parameters.zodireRow)
         : bindImports(juliaImport(), juliaRowImport(), parameters.julia, parameters.juliaRow);
     if (!bound) {
@@ -193,11 +161,14 @@ void scan(const ScanRecipe &recipe)
     App.TargetDC = GetDC(window);
     auto palette = std::make_shared<PaletteCopy>();
     std::memcpy(palette->table, App.Palette, sizeof(PaletteTable));
-    std::vector<int32_t> colours(size_t(recipe.limit) + 1);
-    for (int32_t n = 0; n <= recipe.limit; ++n)
-        colours[n] = recipeColour(recipe, n, palette->table);
-    parameters.colourTable = colours.data();
-    parameters.colourOf = [&recipe, palette](int32_t n) { return recipeColour(recipe, n, palette->table); };
+    const auto colourOf = [map = colours.colours, limit = colours.limit, palette](int32_t n) {
+        return colourOfCount(map, n, limit, palette->table);
+    };
+    std::vector<int32_t> table(size_t(colours.limit) + 1);
+    for (int32_t n = 0; n <= colours.limit; ++n)
+        table[n] = colourOf(n);
+    parameters.colourTable = table.data();
+    parameters.colourOf = colourOf;
 
     const bool finished = runScan(parameters, *window);
     App.Drawing = kvistra::False;
@@ -205,19 +176,34 @@ void scan(const ScanRecipe &recipe)
         App.host->setDrawButtonCaption(drawCaption());
 }
 
+// The renderers of one kind, one for each colour mode.
+template <int32_t Kind, size_t... Mode> Renderer rendererAmong(int32_t colourMode, std::index_sequence<Mode...>)
+{
+    Renderer found = nullptr;
+    ((kColourModes[Mode].code == colourMode ? found = drawWith<Kind, kColourModes[Mode].code> : found), ...);
+    return found;
+}
+
 }   // namespace
 
-void DrawZodire16() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::Colours16)); }
-void DrawZodirePalette() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::ColoursPalette)); }
-void DrawZodireBW() { scan(recipeOf(kvistra::KindZodirebrot, kvistra::ColoursBlackWhite)); }
-void DrawJulia16() { scan(recipeOf(kvistra::KindJulia, kvistra::Colours16)); }
-void DrawJuliaPalette() { scan(recipeOf(kvistra::KindJulia, kvistra::ColoursPalette)); }
-void DrawJuliaBW() { scan(recipeOf(kvistra::KindJulia, kvistra::ColoursBlackWhite)); }
+void drawFractal(int32_t kind, int32_t colourMode)
+{
+    const ColourMode *colours = colourModeOf(colourMode);
+    if ((kind != kvistra::KindZodirebrot && kind != kvistra::KindJulia) || !colours) {
+        endUnfinished();
+        return;
+    }
+    scan(kind, *colours);
+}
 
 Renderer rendererFor(int32_t kind, int32_t colourMode)
 {
-    for (const ScanRecipe &recipe : kRecipes)
-        if (recipe.kind == kind && recipe.colourMode == colourMode)
-            return recipe.draw;
+    constexpr auto modes = std::make_index_sequence<std::size(kColourModes)>();
+    switch (kind) {
+    case kvistra::KindZodirebrot:
+        return rendererAmong<kvistra::KindZodirebrot>(colourMode, modes);
+    case kvistra::KindJulia:
+        return rendererAmong<kvistra::KindJulia>(colourMode, modes);
+    }
     return nullptr;
 }

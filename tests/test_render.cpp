@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <set>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace {
@@ -153,6 +155,31 @@ private slots:
             h.draw(100);
             QCOMPARE(h.window(1)->backingImage().pixel(0, 0) & 0xFFFFFF, black ? 0u : 0xFFFFFFu);
         }
+    }
+
+    // The design's six renderers are the ones the draw command is given; a kind or colour code
+    // nothing draws gets none.
+    void renderersByKindAndColours()
+    {
+        using kvistra::KindJulia, kvistra::KindZodirebrot;
+        const std::tuple<int32_t, int32_t, Renderer> cases[] = {
+            {KindZodirebrot, kvistra::Colours16, DrawZodire16},
+            {KindZodirebrot, kvistra::ColoursPalette, DrawZodirePalette},
+            {KindZodirebrot, kvistra::ColoursBlackWhite, DrawZodireBW},
+            {KindJulia, kvistra::Colours16, DrawJulia16},
+            {KindJulia, kvistra::ColoursPalette, DrawJuliaPalette},
+            {KindJulia, kvistra::ColoursBlackWhite, DrawJuliaBW},
+            {KindZodirebrot, 0, nullptr},
+            {KindJulia, 2, nullptr},
+            {0, kvistra::Colours16, nullptr},
+            {3, kvistra::ColoursPalette, nullptr},
+        };
+        for (const auto &[kind, colours, renderer] : cases)
+            QVERIFY2(rendererFor(kind, colours) == renderer,
+                     qPrintable(QStringLiteral("%1 %2").arg(kind).arg(colours)));
+        const std::set<Renderer> distinct
+            = {DrawZodire16, DrawZodirePalette, DrawZodireBW, DrawJulia16, DrawJuliaPalette, DrawJuliaBW};
+        QCOMPARE(distinct.size(), size_t(6));
     }
 
     // Whole 200 x 200 images of all six renderers against the libraries' counts.
