@@ -176,7 +176,7 @@ void Form1::buildDesign()
     };
     // The colour options, from their table: each click chooses its row.
     for (const ColourOption &choice : kColourOptions) {
-        SSOption *control = option(SSFrame2, *findDesign(choice.name));
+        SSOption *control = option(SSFrame2, kForm1Design[designIndex(choice.name)]);
         control->setObjectName(QLatin1String(choice.name));
         connect(control, &SSOption::Click, this, [this, &choice] { chooseColours(choice); });
         colourOptions.push_back(control);

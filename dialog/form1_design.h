@@ -3,7 +3,9 @@
 #pragma once
 #include "logic/colour_map.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 struct ControlDesign {
@@ -41,22 +43,24 @@ inline constexpr ControlDesign kForm1Design[] = {
     {"Shape1", 600, 180, 195, 195, "", 0},
 };
 
-// The design of the control of that name, or null.
-constexpr const ControlDesign *findDesign(std::string_view name)
+// The position in kForm1Design of the control of that name, or -1. (Positions, not pointers:
+// GCC's sanitizers cannot compare pointers while compiling.)
+constexpr int designIndex(std::string_view name)
 {
-    for (const ControlDesign &design : kForm1Design)
-        if (design.name == name)
-            return &design;
-    return nullptr;
+    for (size_t i = 0; i < std::size(kForm1Design); ++i)
+        if (kForm1Design[i].name == name)
+            return int(i);
+    return -1;
 }
 
 // The design of the control of that name, found while compiling: a name not in the table does
 // not compile.
 consteval const ControlDesign &designOf(std::string_view name)
 {
-    if (const ControlDesign *design = findDesign(name))
-        return *design;
-    throw "no such control in Form1's design";
+    const int index = designIndex(name);
+    if (index < 0)
+        throw "no such control in Form1's design";
+    return kForm1Design[index];
 }
 
 // The options of the colour frame SSFrame2 in their keyboard order, and what a click on each
@@ -78,7 +82,7 @@ inline constexpr ColourOption kColourOptions[] = {
 consteval bool colourOptionsDesigned()
 {
     for (const ColourOption &option : kColourOptions)
-        if (!findDesign(option.name) || !colourModeOf(option.colourMode))
+        if (designIndex(option.name) < 0 || !hasColourMode(option.colourMode))
             return false;
     return true;
 }

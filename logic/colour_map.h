@@ -49,6 +49,15 @@ inline constexpr ColourMode kColourModes[] = {
     {kvistra::ColoursBlackWhite, ColourMap::BlackWhite, 64, false},
 };
 
+// Whether a colour mode has the code.
+constexpr bool hasColourMode(int32_t code)
+{
+    for (const ColourMode &mode : kColourModes)
+        if (mode.code == code)
+            return true;
+    return false;
+}
+
 // The colour mode of a code, or null for a code no mode has.
 constexpr const ColourMode *colourModeOf(int32_t code)
 {
