@@ -19,6 +19,34 @@
 // returns with its limit test first. A lane that runs past its limit inside a block changes
 // nothing: its count is the limit whatever it does after.
 //
+#ifndef KVISTRA_KERNEL_ESCAPE_ROW_RANKS_
+#define KVISTRA_KERNEL_ESCAPE_ROW_RANKS_
+#include <cstdint>
+
+namespace kvistra::row_ranks {
+
+// For a set of lanes (bit i: lane i), each lane's rank among them: lanes that take new pixels take
+// the next ones in lane order, the lane of rank k the k-th. A lane outside the set reads 0.
+struct Ranks {
+    int32_t of[256][8];
+};
+
+constexpr Ranks makeRanks()
+{
+    Ranks ranks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        int32_t rank = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            ranks.of[bits][lane] = (bits >> lane) & 1 ? rank++ : 0;
+    }
+    return ranks;
+}
+
+inline constexpr Ranks kRanks = makeRanks();
+
+}   // namespace kvistra::row_ranks
+#endif
+
 // Per-target include guard, as Highway's own -inl.h files have it: the file is read once for
 // every target foreach_target.h compiles.
 #if defined(KVISTRA_KERNEL_ESCAPE_ROW_INL_H_) == defined(HWY_TARGET_TOGGLE)
@@ -47,10 +75,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace row_detail {
 
 constexpr int kGroups = 4;         // vectors in flight
-constexpr size_t kMaxLanes = 16;   // room for the widest vector of doubles the kernel uses
+constexpr size_t kMaxLanes = 8;    // the widest vector of doubles the kernel uses (rank table)
 constexpr int32_t kChunk = 1024;   // columns counted together: the survivors' room is fixed
 constexpr double kBound = kEscapeBound;
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int32_t kFirstSteps = 16;   // the first pass settles every point that escapes within these
 // The second pass steps this many times between two looks at its lanes. 24 is a multiple of the
 // short cycles' lengths 1, 2, 3, 4, 6, 8 and 12, so repeats() meets them at the next block's end.
@@ -61,19 +88,20 @@ constexpr int64_t kTestCost = 14;        // what the stays-inside tests cost a l
 constexpr int64_t kTrustedBlocks = 4;    // the tests' credit: this many blocks that spare nothing
 constexpr int kMaxPlainBlocks = 64;      // the tests run at least once in this many blocks
 
+// What a group's lanes hold beside the values the loop keeps in registers: the step at which each
+// lane took its pixel (+infinity: no pixel) and the pixel (-1: none), as doubles, so that they are
+// read and written as vectors.
 struct LaneState {
-    HWY_ALIGN double x[kMaxLanes], y[kMaxLanes], xx[kMaxLanes], yy[kMaxLanes], cre[kMaxLanes];
-    HWY_ALIGN double alive[kMaxLanes];   // 1: the lane holds a pixel, 0: it idles on zeros
-    int64_t start[kMaxLanes];            // the step at which the lane took its pixel
-    int32_t pixel[kMaxLanes];            // -1: no pixel
-    int64_t deadline;                    // the step at which the earliest lane reaches the limit
+    HWY_ALIGN double start[kMaxLanes];
+    HWY_ALIGN double pixel[kMaxLanes];
 };
 
-// A pixel still running after the first pass, with its state after the steps it took.
-struct Survivor {
-    double x, y, xx, yy, cre;
-    int32_t index;
-    int32_t steps;
+// The pixels still running after the first pass, with their state after the steps they took,
+// field by field so that lanes take them as vectors. kMaxLanes entries without a pixel (zeros,
+// pixel -1, steps -infinity so the start is +infinity) follow the last.
+struct Survivors {
+    static constexpr size_t kRoom = size_t(kChunk) + kMaxLanes;
+    HWY_ALIGN double x[kRoom], y[kRoom], xx[kRoom], yy[kRoom], cre[kRoom], steps[kRoom], pixel[kRoom];
 };
 
 // When the second pass runs its stays-inside tests, carried from chunk to chunk of a row: the
@@ -95,27 +123,6 @@ public:
     RowCounter(const RowJob &job, int32_t *out, typename Variant::Sink sink, TestPlan &plan)
         : m_job(job), m_out(out), m_sink(sink), m_plan(plan)
     { }
-
-    // Gives the lane the next surviving pixel, or nothing: zeros, which stay zeros.
-    void refill(LaneState &s, size_t lane, int64_t step)
-    {
-        if (m_next < m_survivorCount) {
-            const Survivor &p = m_survivors[m_next++];
-            s.x[lane] = p.x;
-            s.y[lane] = p.y;
-            s.xx[lane] = p.xx;
-            s.yy[lane] = p.yy;
-            s.cre[lane] = p.cre;
-            s.alive[lane] = 1.0;
-            s.start[lane] = step - p.steps;
-            s.pixel[lane] = p.index;
-            ++m_live;
-            return;
-        }
-        s.x[lane] = s.y[lane] = s.xx[lane] = s.yy[lane] = s.cre[lane] = s.alive[lane] = 0.0;
-        s.start[lane] = kNever;
-        s.pixel[lane] = -1;
-    }
 
     // The first pass: kGroups vectors of pixels step together for at most kFirstSteps steps, which
     // settles the many points that escape quickly without any lane bookkeeping; the points still
@@ -173,7 +180,7 @@ public:
                 if (valid == int32_t(lanes) && hn::AllFalse(d, active[h])) {
                     // Every point of the block escaped: the step counts are the results.
                     const hn::Rebind<int32_t, D> di;
-                    hn::StoreU(hn::DemoteTo(di, n[h]), di, m_out + first);
+                    hn::StoreU(hn::DemoteTo(di, n[h]), di, m_counts + first);
                     continue;
                 }
                 hn::Store(x[h], d, lx[h]);
@@ -192,14 +199,21 @@ public:
                 for (int32_t i = 0; i < valid; ++i) {
                     const int32_t index = first + i;
                     if (lactive[h][i] == 0.0) {
-                        m_out[index] = int32_t(ln[h][i]);   // escaped after n steps (or at once)
+                        m_counts[index] = int32_t(ln[h][i]);   // escaped after n steps (or at once)
                     } else if (maxSteps == m_job.limit || lcaught[h][i] != 0.0) {
-                        m_out[index] = m_job.limit;   // still inside at the limit, or for ever
+                        m_counts[index] = m_job.limit;   // still inside at the limit, or for ever
                         if (maxSteps < m_job.limit)
                             m_sink.trapped();
                     } else {
-                        m_survivors[m_survivorCount++]
-                            = {lx[h][i], ly[h][i], lxx[h][i], lyy[h][i], lcre[h][i], index, maxSteps};
+                        Survivors &p = m_survivors;
+                        const size_t j = m_survivorCount++;
+                        p.x[j] = lx[h][i];
+                        p.y[j] = ly[h][i];
+                        p.xx[j] = lxx[h][i];
+                        p.yy[j] = lyy[h][i];
+                        p.cre[j] = lcre[h][i];
+                        p.steps[j] = maxSteps;
+                        p.pixel[j] = index;
                         if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
                             m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
                     }
@@ -208,33 +222,12 @@ public:
         }
     }
 
-    // The step at which a lane that took its pixel at step earliestStart reaches the limit. The
-    // pixel-less lanes' start is kNever, so they never decide.
-    int64_t deadlineAfter(int64_t earliestStart) const
-    {
-        return earliestStart == kNever ? kNever : earliestStart + m_job.limit;
-    }
-
-    void updateDeadline(LaneState &s, size_t lanes)
-    {
-        int64_t earliest = kNever;
-        for (size_t i = 0; i < lanes; ++i)
-            earliest = std::min(earliest, s.start[i]);
-        s.deadline = deadlineAfter(earliest);
-    }
-
     // The lanes of one vector, held in registers while they step; live marks the lanes that hold
     // a pixel (the others hold zeros and are never asked about).
     template <class D> struct Group {
         hn::Vec<D> x, y, xx, yy, cre;
         hn::Mask<D> live;
     };
-
-    template <class D> static HWY_INLINE Group<D> load(D d, const LaneState &s)
-    {
-        return {hn::Load(d, s.x),  hn::Load(d, s.y),   hn::Load(d, s.xx),
-                hn::Load(d, s.yy), hn::Load(d, s.cre), hn::Ne(hn::Load(d, s.alive), hn::Zero(d))};
-    }
 
     // One step of the recurrence for every lane: t = (xx - yy) + cre, y = (2 x) y + cim, x = t.
     template <class D> static HWY_INLINE void step(Group<D> &g, hn::Vec<D> cim)
@@ -293,60 +286,80 @@ public:
         return at;
     }
 
-    // Hands in the count of one lane if it is done (see settleGroup()) and gives it the next pixel.
-    HWY_INLINE void settleLane(LaneState &s, size_t i, int64_t steps, int blockSteps, int escapedAt, bool repeated,
-                               bool trappedNow)
+    // The lanes of take (bits: the same lanes as a number, taking of them) get the next pixels
+    // in lane order, or none once every pixel has been given out: zeros, which stay zeros.
+    template <class D>
+    HWY_INLINE void takePixels(D d, Group<D> &g, LaneState &s, int64_t steps, hn::Mask<D> take, unsigned bits,
+                               size_t taking)
     {
-        const int64_t age = steps - s.start[i];
-        int64_t count = -1;
-        if (escapedAt >= 0)
-            count = std::min<int64_t>(age - blockSteps + 1 + escapedAt, m_job.limit);
-        if (count < 0 && (repeated || trappedNow || age >= m_job.limit)) {
-            count = m_job.limit;
-            if (age < m_job.limit) {
-                repeated ? m_sink.repeated() : m_sink.trapped();
-                m_saved += m_job.limit - age;
-            }
-        }
-        if (count < 0)
-            return;   // a sum that is not a number never escapes: the lane runs on
-        m_out[s.pixel[i]] = int32_t(count);
-        --m_live;
-        refill(s, i, steps);
+        const hn::RebindToSigned<D> di;
+        const hn::Rebind<int32_t, D> d32;
+        const auto rank = hn::IndicesFromVec(d, hn::PromoteTo(di, hn::LoadU(d32, row_ranks::kRanks.of[bits])));
+        const Survivors &p = m_survivors;
+        const size_t at = m_next;
+        const auto next = [&](const double *field, hn::Vec<D> held) {
+            return hn::IfThenElse(take, hn::TableLookupLanes(hn::LoadU(d, field + at), rank), held);
+        };
+        g.x = next(p.x, g.x);
+        g.y = next(p.y, g.y);
+        g.xx = next(p.xx, g.xx);
+        g.yy = next(p.yy, g.yy);
+        g.cre = next(p.cre, g.cre);
+        const auto pixel = next(p.pixel, hn::Load(d, s.pixel));
+        const auto start = hn::IfThenElse(
+            take, hn::Sub(hn::Set(d, double(steps)), hn::TableLookupLanes(hn::LoadU(d, p.steps + at), rank)),
+            hn::Load(d, s.start));
+        hn::Store(pixel, d, s.pixel);
+        hn::Store(start, d, s.start);
+        g.live = hn::Ge(pixel, hn::Zero(d));
+        const size_t given = std::min(taking, m_survivorCount - m_next);
+        m_next += given;
+        m_live += int64_t(given);
     }
 
     // The slow path, taken at the end of a block when a lane of the group is done: hands in the
     // counts of lanes that escaped in the block, are known to stay inside for ever (see
     // repeats() and trapped()), or reached the limit, and gives them the next pixels. The step at
-    // which a lane found outside escaped is the first of the block whose squares (kept by the
-    // block, see secondPass()) sum to at least the bound: the very sums the plain loop tests. A lane that stays inside counts the limit: the answer the plain loop reaches by
-    // running on to it. The group travels by value so that the hot loop keeps it in registers.
+    // which a lane found outside escaped is the first of the block whose squares sum to at least
+    // the bound (see escapeSteps()): the very sums the plain loop tests. A lane that stays inside
+    // counts the limit: the answer the plain loop reaches by running on to it. A sum that is not a
+    // number never escapes: that lane runs on to the limit. Every lane is worked on at once, as
+    // vectors, with no branch on which lanes are done, inside the block loop: the groups stay in
+    // registers and the out-of-order core carries on with the other groups meanwhile.
     template <int kSteps, class D>
-    HWY_NOINLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const Points<kSteps> &points, int64_t steps,
-                                      hn::Mask<D> outside, hn::Mask<D> repeated, hn::Mask<D> trappedNow)
+    HWY_INLINE Group<D> settleGroup(D d, Group<D> g, LaneState &s, const Points<kSteps> &points, int64_t steps,
+                                    hn::Mask<D> outside, hn::Mask<D> repeated, hn::Mask<D> trappedNow)
     {
-        const size_t lanes = hn::Lanes(d);
-        hn::Store(g.x, d, s.x);
-        hn::Store(g.y, d, s.y);
-        hn::Store(g.xx, d, s.xx);
-        hn::Store(g.yy, d, s.yy);
-        HWY_ALIGN double escapedAt[kMaxLanes];
-        hn::Store(hn::AllFalse(d, hn::And(g.live, outside)) ? hn::Set(d, -1.0) : escapeSteps(d, g, points), d,
-                  escapedAt);
-        uint8_t repeatedBits[8] = {}, trappedBits[8] = {};
-        hn::StoreMaskBits(d, repeated, repeatedBits);
-        hn::StoreMaskBits(d, trappedNow, trappedBits);
-        const auto bit = [](const uint8_t *bits, size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
-        // The earliest start, taken lane by lane as the lanes are settled: read back as a vector,
-        // the starts just written would wait for the stores.
-        int64_t earliest = kNever;
-        for (size_t i = 0; i < lanes; ++i) {
-            if (s.pixel[i] >= 0)
-                settleLane(s, i, steps, kSteps, int(escapedAt[i]), bit(repeatedBits, i), bit(trappedBits, i));
-            earliest = std::min(earliest, s.start[i]);
+        const auto limit = hn::Set(d, double(m_job.limit));
+        const auto age = hn::Sub(hn::Set(d, double(steps)), hn::Load(d, s.start));
+        const auto escapedAt = hn::AllFalse(d, hn::And(g.live, outside)) ? hn::Set(d, -1.0) : escapeSteps(d, g, points);
+        const auto escaped = hn::And(g.live, hn::Ge(escapedAt, hn::Zero(d)));
+        const auto stays = hn::AndNot(escaped, hn::And(g.live, hn::Or(repeated, trappedNow)));
+        const auto done = hn::Or(hn::Or(escaped, stays), hn::And(g.live, hn::Ge(age, limit)));
+        const auto spared = hn::And(stays, hn::Lt(age, limit));
+        if (!hn::AllFalse(d, spared)) {
+            m_saved += int64_t(hn::GetLane(hn::SumOfLanes(d, hn::IfThenElseZero(spared, hn::Sub(limit, age)))));
+            for (size_t n = hn::CountTrue(d, hn::And(spared, repeated)); n > 0; --n)
+                m_sink.repeated();
+            for (size_t n = hn::CountTrue(d, hn::AndNot(repeated, spared)); n > 0; --n)
+                m_sink.trapped();
         }
-        s.deadline = deadlineAfter(earliest);
-        return load(d, s);
+        uint8_t doneBits[8] = {};
+        hn::StoreMaskBits(d, done, doneBits);
+        const unsigned bits = doneBits[0];
+        if (bits == 0)
+            return g;
+        // Every lane writes, a done lane its count at its pixel, the others into the spare slot
+        // after the chunk's counts: no branch depends on which lanes are done.
+        const hn::Rebind<int32_t, D> d32;
+        const auto count = hn::IfThenElse(
+            escaped, hn::Min(hn::Add(hn::Sub(age, hn::Set(d, double(kSteps - 1))), escapedAt), limit), limit);
+        const auto slot = hn::IfThenElse(done, hn::Load(d, s.pixel), hn::Set(d, double(kChunk)));
+        hn::ScatterIndex(hn::DemoteTo(d32, count), d32, m_counts, hn::DemoteTo(d32, slot));
+        const size_t handed = hn::CountTrue(d, done);
+        m_live -= int64_t(handed);
+        takePixels(d, g, s, steps, done, bits, handed);
+        return g;
     }
 
     // Outside after a block: the stored squares sum to at least the bound, or the sum is not a
@@ -455,11 +468,6 @@ public:
         int64_t steps = lanes.steps;
         const auto cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const auto bound = hn::Set(d, kBound);
-        const auto nextDeadline = [&] {
-            return std::min(std::min(state[0].deadline, state[1].deadline),
-                            std::min(state[2].deadline, state[3].deadline));
-        };
-        int64_t deadline = nextDeadline();
         for (; blocks < maxBlocks && m_live > 0; ++blocks) {
             const auto keep = [&](int c) {
                 hn::Store(g0.x, d, points[0].at[c][0]);
@@ -489,20 +497,23 @@ public:
                        r2 = kTests ? repeats(d, g2, points[2]) : none, r3 = kTests ? repeats(d, g3, points[3]) : none;
             const auto t0 = kTests ? trapped(d, g0, cim) : none, t1 = kTests ? trapped(d, g1, cim) : none,
                        t2 = kTests ? trapped(d, g2, cim) : none, t3 = kTests ? trapped(d, g3, cim) : none;
-            const auto d0 = hn::And(g0.live, hn::Or(o0, hn::Or(r0, t0)));
-            const auto d1 = hn::And(g1.live, hn::Or(o1, hn::Or(r1, t1)));
-            const auto d2 = hn::And(g2.live, hn::Or(o2, hn::Or(r2, t2)));
-            const auto d3 = hn::And(g3.live, hn::Or(o3, hn::Or(r3, t3)));
-            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(d0, d1), hn::Or(d2, d3))) || steps >= deadline)) {
-                if (!hn::AllFalse(d, d0) || steps >= state[0].deadline)
+            // A lane that took its pixel at or before this step has reached the limit.
+            const auto old = hn::Set(d, double(steps - m_job.limit));
+            const auto a0 = hn::Le(hn::Load(d, state[0].start), old), a1 = hn::Le(hn::Load(d, state[1].start), old),
+                       a2 = hn::Le(hn::Load(d, state[2].start), old), a3 = hn::Le(hn::Load(d, state[3].start), old);
+            const auto d0 = hn::And(g0.live, hn::Or(hn::Or(o0, a0), hn::Or(r0, t0)));
+            const auto d1 = hn::And(g1.live, hn::Or(hn::Or(o1, a1), hn::Or(r1, t1)));
+            const auto d2 = hn::And(g2.live, hn::Or(hn::Or(o2, a2), hn::Or(r2, t2)));
+            const auto d3 = hn::And(g3.live, hn::Or(hn::Or(o3, a3), hn::Or(r3, t3)));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(hn::Or(d0, d1), hn::Or(d2, d3))))) {
+                if (!hn::AllFalse(d, d0))
                     g0 = settleGroup(d, g0, state[0], points[0], steps, o0, r0, t0);
-                if (!hn::AllFalse(d, d1) || steps >= state[1].deadline)
+                if (!hn::AllFalse(d, d1))
                     g1 = settleGroup(d, g1, state[1], points[1], steps, o1, r1, t1);
-                if (!hn::AllFalse(d, d2) || steps >= state[2].deadline)
+                if (!hn::AllFalse(d, d2))
                     g2 = settleGroup(d, g2, state[2], points[2], steps, o2, r2, t2);
-                if (!hn::AllFalse(d, d3) || steps >= state[3].deadline)
+                if (!hn::AllFalse(d, d3))
                     g3 = settleGroup(d, g3, state[3], points[3], steps, o3, r3, t3);
-                deadline = nextDeadline();
             }
         }
         lanes.group[0] = g0;
@@ -518,16 +529,18 @@ public:
     // kTestCost steps a block; they run at every block's end while the steps they spare pay for
     // them (see TestPlan). Leaving the tests out only lets a point that stays inside run on: its
     // count is the limit either way, so no count depends on which blocks test.
-    template <int kSteps, class D> void secondPass(D d)
+    template <int kSteps, class D> void secondPassInBlocks(D d)
     {
         const size_t lanes = hn::Lanes(d);
         Lanes<kSteps, D> all;
+        const auto none = hn::Set(d, -1.0), never = hn::Set(d, std::numeric_limits<double>::infinity());
+        const auto zero = hn::Zero(d);
         for (int h = 0; h < kGroups; ++h) {
             LaneState &s = all.state[h];
-            for (size_t i = 0; i < lanes; ++i)
-                refill(s, i, 0);
-            updateDeadline(s, lanes);
-            all.group[h] = load(d, s);
+            hn::Store(never, d, s.start);
+            hn::Store(none, d, s.pixel);
+            all.group[h] = {zero, zero, zero, zero, zero, hn::FirstN(d, 0)};
+            takePixels(d, all.group[h], s, 0, hn::FirstN(d, lanes), (1u << lanes) - 1, lanes);
         }
         if (!Variant::shortcuts) {
             runBlocks<false>(d, all, std::numeric_limits<int>::max());
@@ -564,22 +577,35 @@ public:
         // At most kMaxLanes lanes, however wide the target's vectors: the lane buffers hold no more.
         const hn::CappedTag<double, kMaxLanes> d;
         firstPass(d);
-        if (m_survivorCount == 0)
-            return;
+        if (m_survivorCount > 0)
+            secondPass(d);
+        std::copy(m_counts, m_counts + m_job.count, m_out);
+    }
+
+    // The pixels the first pass left, on blocks where the constants allow.
+    template <class D> void secondPass(D d)
+    {
+        Survivors &p = m_survivors;
+        for (size_t j = m_survivorCount; j < m_survivorCount + kMaxLanes; ++j) {
+            p.x[j] = p.y[j] = p.xx[j] = p.yy[j] = p.cre[j] = 0.0;
+            p.steps[j] = -std::numeric_limits<double>::infinity();
+            p.pixel[j] = -1.0;
+        }
         // Blocks need the constants bounded (see outside()); a row with a larger or not-a-number
         // constant, far outside the set, tests after every step.
         const double cim = m_job.julia ? m_job.cim : m_job.y;
         const bool bounded = std::fabs(cim) <= kBlockBound && m_largestCre <= kBlockBound;
         if (bounded)
-            secondPass<kBlockSteps>(d);
+            secondPassInBlocks<kBlockSteps>(d);
         else
-            secondPass<1>(d);
+            secondPassInBlocks<1>(d);
     }
 
 private:
     const RowJob &m_job;
     int32_t *m_out;
-    Survivor m_survivors[kChunk];   // the pixels still running after the first pass
+    int32_t m_counts[kChunk + 1];   // the chunk's counts as they are found, and a spare slot
+    Survivors m_survivors;          // the pixels still running after the first pass
     size_t m_survivorCount = 0;
     size_t m_next = 0;
     int64_t m_live = 0;
