@@ -7,18 +7,20 @@
 // (bounded constants keep an escaped orbit outside, see outside()); the block keeps its lanes'
 // points every few steps, and at its end a lane that escaped is stepped again from the last kept
 // point inside to find its exact step, hands in its count and takes the next pixel, so no lane
-// idles on a long point. Two exact tests settle a
-// point that stays inside for ever with the limit as its count, without running on to it: its z
-// came back to the z of the block's start (repeats()), or it is caught in a disk around a point
-// of an attracting cycle of length one or two that every two computed steps map into itself
-// (trapped()); they run at a block's end only while they pay (see TestPlan). Four vectors are in flight to hide the latency of the dependent multiplies and
-// adds.
+// idles on a long point. Two exact tests settle a point that stays inside for ever with the limit
+// as its count, without running on to it: its z came back to the z of the block's start
+// (repeats()), or it is caught in a disk around a point of an attracting cycle of length one or
+// two that every two computed steps map into itself (trapped()); they run at a block's end only
+// while they pay (see TestPlan). Four vectors are in flight to hide the latency of the dependent
+// multiplies and adds.
+//
 // Every operation is the scalar kernel's, in the same order and without fusing, so each count is
 // bit for bit the one escapeTime() gives. The result of a lane is min(limit, k) where k is the
 // first step count whose squares sum to at least kEscapeBound: exactly what the scalar loop
 // returns with its limit test first. A lane that runs past its limit inside a block changes
 // nothing: its count is the limit whatever it does after.
-//
+
+// The same for every target: an ordinary include guard.
 #ifndef KVISTRA_KERNEL_ESCAPE_ROW_RANKS_
 #define KVISTRA_KERNEL_ESCAPE_ROW_RANKS_
 #include <cstdint>
@@ -86,7 +88,7 @@ constexpr double kBlockBound = 1000.0;   // blocks only where |cre| and |cim| ar
 constexpr int kCheckEvery = 4;           // a block keeps its lanes' points every this many steps
 constexpr int64_t kTestCost = 14;        // what the stays-inside tests cost a lane at a block's end, in steps
 constexpr int64_t kTrustedBlocks = 4;    // the tests' credit: this many blocks that spare nothing
-constexpr int kMaxPlainBlocks = 64;      // the tests run at least once in this many blocks
+constexpr int kMaxPlainBlocks = 256;     // the tests run at least once in this many blocks
 
 // What a group's lanes hold beside the values the loop keeps in registers: the step at which each
 // lane took its pixel (+infinity: no pixel) and the pixel (-1: none), as doubles, so that they are
@@ -104,7 +106,8 @@ struct Survivors {
     HWY_ALIGN double x[kRoom], y[kRoom], xx[kRoom], yy[kRoom], cre[kRoom], steps[kRoom], pixel[kRoom];
 };
 
-// When the second pass runs its stays-inside tests, carried from chunk to chunk of a row: the
+// When the second pass runs its stays-inside tests, carried from chunk to chunk (and by the
+// shipped kernel from row to row): the
 // tests run at every block's end while the steps they spare pay for them (the credit, at most
 // kTrustedBlocks blocks' cost, stays at or above zero). Once they stop paying, blocks run without
 // them, and a single block with them (a probe) comes after 1, 2, 4 ... up to kMaxPlainBlocks
@@ -452,12 +455,12 @@ public:
     };
 
     // Runs at most maxBlocks blocks of the second pass, or until every pixel is counted; returns
-    // how many it ran. In a
-    // block every lane steps kSteps times with no test at all, only storing each step's squares
-    // (stores do not compete with the arithmetic); then outside(), the limit and, with kTests, the
-    // stays-inside tests are looked at once. Without kTests the block start is not kept and the
-    // trap test's arithmetic is left out: the plain loop, for rows where the tests do not pay.
-    template <bool kTests, int kSteps, class D> int runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
+    // how many it ran. In a block every lane steps kSteps times with no test at all, keeping its
+    // points every few steps (see Points); then outside(), the limit and, with kTests, the
+    // stays-inside tests are looked at once. Without kTests the trap test's arithmetic is left
+    // out: the plain loop, for rows where the tests do not pay. Not inlined, so that the plain
+    // loop is the same code in every variant of the kernel.
+    template <bool kTests, int kSteps, class D> HWY_NOINLINE int runBlocks(D d, Lanes<kSteps, D> &lanes, int maxBlocks)
     {
         int blocks = 0;
         static_assert(kGroups == 4, "the loop below holds four groups");
@@ -618,10 +621,11 @@ private:
 }   // namespace row_detail
 
 // Counts a row chunk by chunk, so the survivors fit in the counter's fixed room; each pixel's
-// count depends on its own column only, so the chunks change nothing.
-template <class Variant> void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink)
+// count depends on its own column only, so the chunks change nothing. The plan of the
+// stays-inside tests goes from chunk to chunk, and on to the next row as the caller keeps it.
+template <class Variant>
+void countRowChunks(const RowJob &job, int32_t *out, typename Variant::Sink sink, row_detail::TestPlan &plan)
 {
-    row_detail::TestPlan plan;
     for (int32_t done = 0; done < job.count; done += row_detail::kChunk) {
         RowJob part = job;
         part.first = job.first + done;

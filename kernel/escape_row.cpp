@@ -11,7 +11,14 @@ HWY_BEFORE_NAMESPACE();
 namespace kvistra {
 namespace HWY_NAMESPACE {
 
-void CountRowPerTarget(const RowJob &job, int32_t *out) { countRowChunks<ShippedRow>(job, out, NoCounts{}); }
+// The plan of the stays-inside tests carries over from row to row of a thread: a thread counts
+// neighbouring rows one after another, where the tests pay much as they did on the last, so a row
+// need not find out again with tests that do not pay. No count depends on the plan.
+void CountRowPerTarget(const RowJob &job, int32_t *out)
+{
+    static thread_local row_detail::TestPlan plan;
+    countRowChunks<ShippedRow>(job, out, NoCounts{}, plan);
+}
 
 }   // namespace HWY_NAMESPACE
 }   // namespace kvistra

@@ -11,14 +11,18 @@ HWY_BEFORE_NAMESPACE();
 namespace kvistra {
 namespace HWY_NAMESPACE {
 
+// A fresh plan for every row: what the statistics show of a row does not depend on the rows
+// counted before it.
 void CountRowWithStatsPerTarget(const RowJob &job, int32_t *out, RowStats *stats)
 {
-    countRowChunks<RowWithStats>(job, out, StatsCounts{stats});
+    row_detail::TestPlan plan;
+    countRowChunks<RowWithStats>(job, out, StatsCounts{stats}, plan);
 }
 
 void CountRowWithoutShortcutsPerTarget(const RowJob &job, int32_t *out)
 {
-    countRowChunks<RowWithoutShortcuts>(job, out, NoCounts{});
+    row_detail::TestPlan plan;
+    countRowChunks<RowWithoutShortcuts>(job, out, NoCounts{}, plan);
 }
 
 }   // namespace HWY_NAMESPACE
