@@ -46,6 +46,22 @@ constexpr Ranks makeRanks()
 
 inline constexpr Ranks kRanks = makeRanks();
 
+// For a set of lanes, the lane of each rank: the lanes of the set gathered to the front in lane
+// order. Ranks past the set's size read 0.
+constexpr Ranks makeSelect()
+{
+    Ranks select{};
+    for (int bits = 0; bits < 256; ++bits) {
+        int32_t rank = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if ((bits >> lane) & 1)
+                select.of[bits][rank++] = lane;
+    }
+    return select;
+}
+
+inline constexpr Ranks kSelect = makeSelect();
+
 }   // namespace kvistra::row_ranks
 #endif
 
@@ -140,9 +156,8 @@ public:
         const V xMin = hn::Set(d, m_job.xMin), rowY = hn::Set(d, m_job.y);
         const V cim = hn::Set(d, m_job.julia ? m_job.cim : m_job.y);
         const V juliaRe = hn::Set(d, m_job.cre);
-        HWY_ALIGN double lx[kGroups][kMaxLanes], ly[kGroups][kMaxLanes], lxx[kGroups][kMaxLanes],
-            lyy[kGroups][kMaxLanes], lcre[kGroups][kMaxLanes], ln[kGroups][kMaxLanes], lactive[kGroups][kMaxLanes],
-            lcaught[kGroups][kMaxLanes];
+        const V limit = hn::Set(d, double(m_job.limit));
+        const hn::Rebind<int32_t, D> di;
 
         for (int32_t base = 0; base < m_job.count; base += int32_t(kGroups * lanes)) {
             V x[kGroups], y[kGroups], xx[kGroups], yy[kGroups], cre[kGroups], n[kGroups];
@@ -182,45 +197,24 @@ public:
                     break;
                 if (valid == int32_t(lanes) && hn::AllFalse(d, active[h])) {
                     // Every point of the block escaped: the step counts are the results.
-                    const hn::Rebind<int32_t, D> di;
                     hn::StoreU(hn::DemoteTo(di, n[h]), di, m_counts + first);
                     continue;
                 }
-                hn::Store(x[h], d, lx[h]);
-                hn::Store(y[h], d, ly[h]);
-                hn::Store(xx[h], d, lxx[h]);
-                hn::Store(yy[h], d, lyy[h]);
-                hn::Store(cre[h], d, lcre[h]);
-                hn::Store(n[h], d, ln[h]);
-                hn::Store(hn::IfThenElseZero(active[h], one), d, lactive[h]);
                 // Deep inside, a point is often caught near its attracting cycle already: it needs
                 // no second pass (looked at while the stays-inside tests pay, see TestPlan).
-                const auto caught = Variant::shortcuts && maxSteps < m_job.limit && m_plan.credit >= 0
-                    ? trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim)
+                const bool atLimit = maxSteps == m_job.limit;
+                const auto caught = Variant::shortcuts && !atLimit && m_plan.credit >= 0
+                    ? hn::And(active[h], trapped(d, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], active[h]}, cim))
                     : hn::FirstN(d, 0);
-                hn::Store(hn::IfThenElseZero(caught, one), d, lcaught[h]);
-                for (int32_t i = 0; i < valid; ++i) {
-                    const int32_t index = first + i;
-                    if (lactive[h][i] == 0.0) {
-                        m_counts[index] = int32_t(ln[h][i]);   // escaped after n steps (or at once)
-                    } else if (maxSteps == m_job.limit || lcaught[h][i] != 0.0) {
-                        m_counts[index] = m_job.limit;   // still inside at the limit, or for ever
-                        if (maxSteps < m_job.limit)
-                            m_sink.trapped();
-                    } else {
-                        Survivors &p = m_survivors;
-                        const size_t j = m_survivorCount++;
-                        p.x[j] = lx[h][i];
-                        p.y[j] = ly[h][i];
-                        p.xx[j] = lxx[h][i];
-                        p.yy[j] = lyy[h][i];
-                        p.cre[j] = lcre[h][i];
-                        p.steps[j] = maxSteps;
-                        p.pixel[j] = index;
-                        if (std::isnan(lcre[h][i]) || std::fabs(lcre[h][i]) > m_largestCre)
-                            m_largestCre = std::fabs(lcre[h][i]);   // not a number stays
-                    }
-                }
+                // An escaped lane counts its steps; one still inside at the limit, or caught, the
+                // limit; a survivor's count is written when the second pass finds it.
+                hn::StoreU(hn::DemoteTo(di, hn::IfThenElse(active[h], limit, n[h])), di, m_counts + first);
+                for (size_t k = hn::CountTrue(d, caught); k > 0; --k)
+                    m_sink.trapped();
+                const auto survives = atLimit ? hn::FirstN(d, 0) : hn::AndNot(caught, active[h]);
+                if (!hn::AllFalse(d, survives))
+                    keepSurvivors(d, survives, Group<D>{x[h], y[h], xx[h], yy[h], cre[h], survives},
+                                  hn::Add(hn::Iota(d, 0.0), hn::Set(d, double(first))), maxSteps);
             }
         }
     }
@@ -240,6 +234,35 @@ public:
         g.x = t;
         g.xx = hn::Mul(t, t);
         g.yy = hn::Mul(g.y, g.y);
+    }
+
+    // Puts the lanes of keep at the end of the survivors, in lane order.
+    template <class D>
+    HWY_INLINE void keepSurvivors(D d, hn::Mask<D> keep, const Group<D> &g, hn::Vec<D> pixel, int32_t steps)
+    {
+        uint8_t keepBits[8] = {};
+        hn::StoreMaskBits(d, keep, keepBits);
+        const hn::RebindToSigned<D> di;
+        const hn::Rebind<int32_t, D> d32;
+        const auto lane = hn::IndicesFromVec(d, hn::PromoteTo(di, hn::LoadU(d32, row_ranks::kSelect.of[keepBits[0]])));
+        Survivors &p = m_survivors;
+        const size_t at = m_survivorCount;
+        hn::StoreU(hn::TableLookupLanes(g.x, lane), d, p.x + at);
+        hn::StoreU(hn::TableLookupLanes(g.y, lane), d, p.y + at);
+        hn::StoreU(hn::TableLookupLanes(g.xx, lane), d, p.xx + at);
+        hn::StoreU(hn::TableLookupLanes(g.yy, lane), d, p.yy + at);
+        hn::StoreU(hn::TableLookupLanes(g.cre, lane), d, p.cre + at);
+        hn::StoreU(hn::Set(d, double(steps)), d, p.steps + at);
+        hn::StoreU(hn::TableLookupLanes(pixel, lane), d, p.pixel + at);
+        m_survivorCount += hn::CountTrue(d, keep);
+        // The largest |cre| among them; a constant that is not a number stays the answer.
+        if (!std::isnan(m_largestCre)) {
+            if (!hn::AllFalse(d, hn::And(keep, hn::Ne(g.cre, g.cre))))
+                m_largestCre = std::numeric_limits<double>::quiet_NaN();
+            else
+                m_largestCre
+                    = std::max(m_largestCre, hn::GetLane(hn::MaxOfLanes(d, hn::IfThenElseZero(keep, hn::Abs(g.cre)))));
+        }
     }
 
     // The points a block passes through, kept every kEvery steps (index 0: the block's start), so
@@ -607,8 +630,8 @@ public:
 private:
     const RowJob &m_job;
     int32_t *m_out;
-    int32_t m_counts[kChunk + 1];   // the chunk's counts as they are found, and a spare slot
-    Survivors m_survivors;          // the pixels still running after the first pass
+    int32_t m_counts[kChunk + kMaxLanes];   // the chunk's counts as they are found; room for whole vectors
+    Survivors m_survivors;                  // the pixels still running after the first pass
     size_t m_survivorCount = 0;
     size_t m_next = 0;
     int64_t m_live = 0;
