@@ -123,11 +123,10 @@ struct Survivors {
 };
 
 // When the second pass runs its stays-inside tests, carried from chunk to chunk (and by the
-// shipped kernel from row to row): the
-// tests run at every block's end while the steps they spare pay for them (the credit, at most
-// kTrustedBlocks blocks' cost, stays at or above zero). Once they stop paying, blocks run without
-// them, and a single block with them (a probe) comes after 1, 2, 4 ... up to kMaxPlainBlocks
-// plain blocks; a probe that pays turns them on again.
+// shipped kernel from row to row): the tests run at every block's end while the steps they spare
+// pay for them (the credit, at most kTrustedBlocks blocks' cost, stays at or above zero). Once they
+// stop paying, blocks run without them, and a single block with them (a probe) comes after 1, 2,
+// 4 ... up to kMaxPlainBlocks plain blocks; a probe that pays turns them on again.
 struct TestPlan {
     int64_t credit = 0;     // steps spared less the tests' cost, while the tests are on
     int plainStretch = 1;   // plain blocks before the next probe
