@@ -175,6 +175,7 @@ void Form1::buildDesign()
         return designed(new SSOption(QString::fromUtf8(design.caption), container), design);
     };
     // The colour options, from their table: each click chooses its row.
+    std::vector<QWidget *> colourOptions;   // in keyboard order
     for (const ColourOption &choice : kColourOptions) {
         SSOption *control = option(SSFrame2, kForm1Design[designIndex(choice.name)]);
         control->setObjectName(QLatin1String(choice.name));

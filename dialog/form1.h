@@ -2,7 +2,6 @@
 // Command3D1 starts and stops drawings.
 #pragma once
 #include <QWidget>
-#include <vector>
 
 class ChoiceBox;
 struct ColourOption;
@@ -31,7 +30,6 @@ public:
     SSFrame *SSFrame2;
     ChoiceBox *Combo1;
     SSOption *Option3D1, *Option3D3, *Option3D2, *Option3D11;
-    std::vector<SSOption *> colourOptions;   // every option of SSFrame2, in keyboard order
     SSFrame *SSFrame1;
     SSOption *Option3D7, *Option3D8, *Option3D10;
     ChoiceBox *Combo3, *Combo2;
