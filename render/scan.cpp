@@ -63,6 +63,19 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
         = [&](int32_t n) { return n >= 0 && n <= scan.limit ? rgb[size_t(n)] : rgbOfColourValue(scan.colourOf(n)); };
     const bool julia = scan.isJulia();
     const int32_t tableLast = julia ? std::min<int32_t>(scan.limit, std::numeric_limits<int16_t>::max()) : scan.limit;
+    // The kernels return counts in 0 .. limit, where the Julia rule changes nothing up to the
+    // largest count it keeps: one table lookup a pixel. Anything else takes the full way. The
+    // table and its bound are copied to locals: the pixels are written over the counts, and the
+    // loop would otherwise read them again from memory for every pixel.
+    const auto colourInPlace = [&](int32_t *counts, int32_t n) {
+        const QRgb *const table = rgb.data();
+        const auto last = uint32_t(tableLast);
+        auto *pixels = reinterpret_cast<QRgb *>(counts);
+        for (int32_t c = 0; c < n; ++c) {
+            const int32_t count = counts[c];
+            pixels[c] = uint32_t(count) <= last ? table[count] : colourOf(julia ? juliaCount(count) : count);
+        }
+    };
 
     // What the workers read (the scan, the tables) stays unchanged while they run.
     static_assert(sizeof(QRgb) == sizeof(int32_t));
@@ -77,14 +90,7 @@ bool runRowsAhead(const ScanParameters &scan, FractalForm &window)
             const int32_t n = std::min(kColourPart, scan.size - first);
             if (!scan.countRowByExport(r, first, n, counts + first))
                 return false;
-            auto *pixels = reinterpret_cast<QRgb *>(counts + first);
-            // The kernels return counts in 0 .. limit, where the Julia rule changes nothing up to
-            // the largest count it keeps: one table lookup a pixel. Anything else takes the full way.
-            for (int32_t c = 0; c < n; ++c) {
-                const int32_t count = counts[first + c];
-                pixels[c] = count >= 0 && count <= tableLast ? rgb[size_t(count)]
-                                                             : colourOf(julia ? juliaCount(count) : count);
-            }
+            colourInPlace(counts + first, n);
         }
         return true;
     };
