@@ -1,6 +1,7 @@
 #include "backing_image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -9,6 +10,34 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Large images lie on whole huge pages where the system offers them: fresh memory is made ready
+// in about half the time in 2 MB pages as in 4 kB ones (that time is part of every drawing), and
+// given back in a tenth.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Memory for an image of bytes bytes, or null when it cannot be had.
+std::shared_ptr<uchar[]> imageMemory(size_t bytes) noexcept
+{
+    try {
+        if (bytes < kHugePage || bytes > std::numeric_limits<size_t>::max() - kHugePage)
+            return std::shared_ptr<uchar[]>(new (std::nothrow) uchar[bytes]);
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void *memory = std::aligned_alloc(kHugePage, rounded);
+        if (!memory)
+            return {};
+#if defined(MADV_HUGEPAGE)
+        madvise(memory, rounded, MADV_HUGEPAGE);   // only a hint: without it the pages are small
+#endif
+        return std::shared_ptr<uchar[]>(static_cast<uchar *>(memory), [](uchar *p) { std::free(p); });
+    } catch (const std::bad_alloc &) {   // the shared pointer's own record; the memory is freed
+        return {};
+    }
+}
+
+}   // namespace
+
 void BackingImage::reset(int width, int height)
 {
     release();
@@ -16,7 +45,7 @@ void BackingImage::reset(int width, int height)
     // finish a row although the window has let the picture go.
     const qsizetype bytesPerLine = qsizetype(std::max(width, 0)) * 4;
     if (width > 0 && height > 0 && bytesPerLine <= std::numeric_limits<qsizetype>::max() / height) {
-        m_memory.reset(new (std::nothrow) uchar[size_t(bytesPerLine) * size_t(height)]);
+        m_memory = imageMemory(size_t(bytesPerLine) * size_t(height));
         if (m_memory) {
             auto *held = new std::shared_ptr<uchar[]>(m_memory);
             m_image = QImage(
