@@ -66,10 +66,11 @@ void runDrawCommand(Form1 &dialog)
 
     // The image must fit in the memory the program may still take (the rows counted ahead are
     // counted into the image itself): an image the system only pretends to have would bring the
-    // out-of-memory killer later, and every window drawn so far would be lost with it.
+    // out-of-memory killer later, and every window drawn so far would be lost with it. What the
+    // window holds ready of it already is taken, and left out of the room as of the need.
     const ColourMode *colours = colourModeOf(App.ColorMode);
     const int64_t needed = drawingBytes(App.ImageSize, 0, colours && colours->paletteFile);
-    const bool fits = fitsInMemory(needed, platform::memoryRoom());
+    const bool fits = fitsInMemory(needed - window->readyImageBytes(App.ImageSize), platform::memoryRoom());
     if (fits)
         window->setClientPixels(App.ImageSize, App.ImageSize);
     if (!fits || !window->hasBackingImage()) {

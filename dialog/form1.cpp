@@ -14,6 +14,7 @@
 #include "core/twips.h"
 #include "logic/number_text.h"
 #include "logic/palette_list.h"
+#include "render/window_host.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -383,8 +384,15 @@ void Form1::chooseColours(const ColourOption &choice)
     Combo1->setEnabled(choice.paletteList);
 }
 
-void Form1::Option3D7_Click() { App.ImageSize = 200; }
-void Form1::Option3D8_Click() { App.ImageSize = 300; }
+void Form1::Option3D7_Click() { chooseImageSize(200); }
+void Form1::Option3D8_Click() { chooseImageSize(300); }
+void Form1::chooseImageSize(int32_t size)
+{
+    App.ImageSize = size;
+    if (App.host)
+        App.host->imageSizeChosen();
+}
+
 void Form1::Option3D4_Click() { App.ZoomFactor = 2; }
 void Form1::Option3D5_Click() { App.ZoomFactor = 4; }
 void Form1::Option3D6_Click() { App.ZoomFactor = 8; }
@@ -396,7 +404,7 @@ void Form1::Option3D10_Click()
     // Asked again on every click, also when the option is already chosen.
     const platform::InputAnswer answer = platform::inputBox(kUserSizePrompt, QStringLiteral("Kvistra"));
     const int32_t size = userImageSize(answer.accepted ? answer.text : QString());
-    App.ImageSize = size;
+    chooseImageSize(size);
     Option3D10->setCaption(QStringLiteral("Användare storlek (Kvadrat  : ") + QString::number(size)
                            + QStringLiteral(")"));
 }

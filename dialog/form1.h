@@ -73,6 +73,8 @@ private:
     void buildDesign();
     void Form_Unload();
     void chooseColours(const ColourOption &choice);
+    // A size option's click or the user size's answer: the next image's side.
+    void chooseImageSize(int32_t size);
     void switchKind(int32_t kind);
 
     bool m_unloaded = false;

@@ -1,5 +1,6 @@
-// What the renderers and the draw command ask of the windows above them: a view window in a
-// slot, and the draw button's caption. The main window answers and sets App.host at start-up.
+// What the renderers and the dialog ask of the windows above them: a view window in a slot, the
+// draw button's caption, and the next image's memory. The main window answers and sets App.host
+// at start-up.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -15,6 +16,8 @@ public:
     // The view window of slot n; an empty slot gets a new window, hidden, in the workspace.
     virtual FractalForm *viewWindow(int32_t n) = 0;
     virtual void setDrawButtonCaption(const QString &caption) = 0;
+    // The user chose the size of the next image (App.ImageSize): its memory may be made ready.
+    virtual void imageSizeChosen() = 0;
 
 protected:
     ~WindowHost() = default;

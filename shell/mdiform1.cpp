@@ -7,6 +7,7 @@
 #include "core/twips.h"
 #include "dialog/form1.h"
 #include "dialog/threed.h"
+#include "logic/memory_room.h"
 #include "view/fractalform.h"
 
 #include <QCloseEvent>
@@ -87,15 +88,27 @@ void MDIForm1::makeNextViewWindowWhenIdle()
 
 void MDIForm1::makeNextViewWindow()
 {
-    if (m_nextViewWindow || m_unloading || App.WindowCount >= kvistra::MaxWindows)
+    if (m_unloading || App.WindowCount >= kvistra::MaxWindows)
         return;
     if (App.Drawing == kvistra::True) {
         m_nextViewWindowTimer->start(kNextViewWindowRetryMs);
         return;
     }
-    m_nextViewWindow = new FractalForm(this);
-    m_nextViewWindow->hide();
+    if (!m_nextViewWindow) {
+        m_nextViewWindow = new FractalForm(this);
+        m_nextViewWindow->hide();
+    }
+    // Then the image of the size chosen, a piece at a time between the user's events, so that
+    // the drawing need not make its memory ready. Only where the room is ample: the image held
+    // ahead must never be what keeps a drawing, or anything else, from fitting.
+    const int32_t side = App.ImageSize;
+    if (side <= 0 || !fitsInMemory(2 * drawingBytes(side, 0), platform::memoryRoom()))
+        return;
+    if (!m_nextViewWindow->prepareImage(side, kImagePieceBytes))
+        m_nextViewWindowTimer->start(0);
 }
+
+void MDIForm1::imageSizeChosen() { makeNextViewWindowWhenIdle(); }
 
 void MDIForm1::setDrawButtonCaption(const QString &caption)
 {

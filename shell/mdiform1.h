@@ -25,6 +25,7 @@ public:
     // What the renderers and the draw command ask of the windows.
     FractalForm *viewWindow(int32_t n) override;
     void setDrawButtonCaption(const QString &caption) override;
+    void imageSizeChosen() override;
 
     void SaveCmd_Click() { }
     void ParamCmd_Click() { }
@@ -36,7 +37,7 @@ protected:
 
 private:
     void MDIForm_Unload();
-    // Makes the next view window soon, when no drawing runs.
+    // Makes the next view window soon, when no drawing runs, and its image of the size chosen.
     void makeNextViewWindowWhenIdle();
     void makeNextViewWindow();
 
@@ -46,5 +47,7 @@ private:
     FractalForm *m_nextViewWindow = nullptr;
     QTimer *m_nextViewWindowTimer;
     static constexpr int kNextViewWindowRetryMs = 100;
+    // The next window's image is made ready this much at a time: a few milliseconds each.
+    static constexpr qsizetype kImagePieceBytes = qsizetype(16) << 20;
     bool m_unloading = false;
 };

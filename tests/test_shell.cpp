@@ -197,6 +197,43 @@ private slots:
         QVERIFY(madeAhead().first() != ahead && !madeAhead().first()->isVisible());
     }
 
+    // The next window's image is made ready once its size is chosen, while the program waits for
+    // the user, and the press draws into that very memory; the memory check asks only for what
+    // the window does not hold already. With little room, nothing is made ahead.
+    void nextImageMadeReadyAhead()
+    {
+        Harness h;
+        App.ColorMode = kvistra::Colours16;
+        const auto madeAhead = [&]() -> FractalForm * {
+            for (FractalForm *w : h.main->findChildren<FractalForm *>())
+                if (!w->mdiArea())
+                    return w;
+            return nullptr;
+        };
+        QTRY_VERIFY(madeAhead());
+        FractalForm *ahead = madeAhead();
+        h.dialog()->Option3D8->click();   // 300 x 300
+        QTRY_COMPARE(ahead->readyImageBytes(300), qsizetype(300 * 300 * 4));
+        QCOMPARE(ahead->readyImageBytes(200), qsizetype(0));
+        const uchar *ready = ahead->backingImage().constBits();
+        // Room for everything but the image, which is held already.
+        h.memory.system = (int64_t(64) << 20) + 1;
+        h.press();
+        QCOMPARE(h.messages, QStringList());
+        QCOMPARE(h.window(1), ahead);
+        QCOMPARE(ahead->backingImage().size(), QSize(300, 300));
+        QCOMPARE(ahead->backingImage().constBits(), ready);
+        QCOMPARE(ahead->backingImage().pixel(0, 0) & 0xFFFFFF, 0x800000u);
+
+        // The room left would not hold two images of the size chosen: none is made ahead.
+        h.memory.system = int64_t(100) << 20;
+        h.answers.push_back({true, QStringLiteral("4000")});
+        h.dialog()->Option3D10->click();
+        QTRY_VERIFY(madeAhead());
+        QTest::qWait(100);
+        QCOMPARE(madeAhead()->readyImageBytes(4000), qsizetype(0));
+    }
+
     void slotZeroAndRowZeroStayEmpty()
     {
         Harness h;

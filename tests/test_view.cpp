@@ -366,6 +366,40 @@ private slots:
         QCOMPARE(App.CurrentWindow, 2);
     }
 
+    // An image made ready ahead keeps its memory when it is reset to its own size, unless a
+    // drawing or another image shares that memory; any other size starts afresh.
+    void backingImageKeepsItsReadyMemory()
+    {
+        constexpr qsizetype kRow = 300 * 4;
+        BackingImage image;
+        image.reset(300, 200);
+        const uchar *memory = image.written().constBits();
+        QVERIFY(!image.prepareAhead(50 * kRow));
+        QCOMPARE(image.readyBytes(), 50 * kRow);
+        QVERIFY(image.prepareAhead(1 << 20));
+        QCOMPARE(image.readyBytes(), 200 * kRow);
+        image.complete(qRgb(1, 2, 3));
+        image.reset(300, 200);
+        QCOMPARE(image.written().constBits(), memory);
+        QCOMPARE(image.readyBytes(), 200 * kRow);
+        QCOMPARE(image.writtenRows(), 0);
+        {
+            const BackingImage::DrawingRows drawing = image.drawingRows();
+            image.reset(300, 200);
+            QVERIFY(image.written().constBits() != memory);
+            QCOMPARE(image.readyBytes(), qsizetype(0));
+        }
+        memory = image.written().constBits();
+        {
+            const QImage shown = image.written();
+            image.reset(300, 200);
+            QVERIFY(image.written().constBits() != memory);
+        }
+        QVERIFY(image.prepareAhead(1 << 20));
+        image.reset(200, 300);
+        QCOMPARE(image.readyBytes(), qsizetype(0));
+    }
+
     void viewWindowDesign()
     {
         Harness h;

@@ -40,12 +40,20 @@ std::shared_ptr<uchar[]> imageMemory(size_t bytes) noexcept
 
 void BackingImage::reset(int width, int height)
 {
+    // Memory of this size that no drawing and no other image shares is kept, as it is.
+    std::shared_ptr<uchar[]> kept;
+    int keptReadyRows = 0;
+    if (m_memory && m_image.width() == width && m_image.height() == height && m_image.isDetached()
+        && m_image.constBits() == m_memory.get() && m_memory.use_count() == 2) {
+        kept = m_memory;
+        keptReadyRows = m_readyRows;
+    }
     release();
     // The memory is held by a shared pointer, so a drawing's workers can keep it while they
     // finish a row although the window has let the picture go.
     const qsizetype bytesPerLine = qsizetype(std::max(width, 0)) * 4;
     if (width > 0 && height > 0 && bytesPerLine <= std::numeric_limits<qsizetype>::max() / height) {
-        m_memory = imageMemory(size_t(bytesPerLine) * size_t(height));
+        m_memory = kept ? std::move(kept) : imageMemory(size_t(bytesPerLine) * size_t(height));
         if (m_memory) {
             auto *held = new std::shared_ptr<uchar[]>(m_memory);
             m_image = QImage(
@@ -54,9 +62,22 @@ void BackingImage::reset(int width, int height)
             if (m_image.isNull()) {
                 delete held;
                 m_memory.reset();
+            } else {
+                m_readyRows = keptReadyRows;
             }
         }
     }
+}
+
+bool BackingImage::prepareAhead(qsizetype bytes)
+{
+    if (!m_memory || m_image.constBits() != m_memory.get())
+        return true;
+    const qsizetype rows = std::max<qsizetype>(1, bytes / std::max<qsizetype>(1, m_image.bytesPerLine()));
+    const int count = int(std::min<qsizetype>(rows, m_image.height() - m_readyRows));
+    makeReady(m_memory.get(), m_image.height(), m_image.bytesPerLine(), m_readyRows, count);
+    m_readyRows += count;
+    return m_readyRows >= m_image.height();
 }
 
 void BackingImage::release()
@@ -65,6 +86,7 @@ void BackingImage::release()
     m_memory.reset();
     m_picture = QImage();
     m_blankFrom = 0;
+    m_readyRows = 0;
 }
 
 void BackingImage::fillBlankRows(int end, QRgb background)
@@ -111,22 +133,25 @@ void BackingImage::commitRow(int r)
         m_blankFrom = r + 1;
 }
 
-void BackingImage::DrawingRows::prepareRows(int first, int count) const
+void BackingImage::makeReady(uchar *image, int height, qsizetype bytesPerLine, int first, int count)
 {
 #ifdef MADV_POPULATE_WRITE
     first = std::max(first, 0);
-    const int end = int(std::min<int64_t>(m_height, int64_t(first) + std::max(count, 0)));
-    if (!m_memory || first >= end)
+    const int end = int(std::min<int64_t>(height, int64_t(first) + std::max(count, 0)));
+    if (!image || first >= end)
         return;
     // The range is widened to whole pages; the pages beside the rows stay as they are too.
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<uintptr_t>(row(first)) & ~(page - 1);
-    const auto to = reinterpret_cast<uintptr_t>(row(end));
+    const auto from = reinterpret_cast<uintptr_t>(image + qsizetype(first) * bytesPerLine) & ~(page - 1);
+    const auto to = reinterpret_cast<uintptr_t>(image + qsizetype(end) * bytesPerLine);
     // Only a hint: where the system cannot (an older kernel), the first writes fault the pages in.
     // The range is page arithmetic on the address, so it goes through an integer.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
 #else
+    Q_UNUSED(image);
+    Q_UNUSED(height);
+    Q_UNUSED(bytesPerLine);
     Q_UNUSED(first);
     Q_UNUSED(count);
 #endif

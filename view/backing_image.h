@@ -23,7 +23,10 @@ public:
         // for writing in one go, leaving what they hold as it is. Fresh memory is otherwise
         // handed out a page at a time on the first write to each, which costs a large image
         // several times the writing itself.
-        void prepareRows(int first, int count) const;
+        void prepareRows(int first, int count) const
+        {
+            makeReady(m_memory.get(), m_height, m_bytesPerLine, first, count);
+        }
 
     private:
         friend class BackingImage;
@@ -33,8 +36,14 @@ public:
     };
 
     // A fresh image of width x height with no row written, and no picture; a null image when the
-    // memory cannot be had.
+    // memory cannot be had. An image that has this size already and that no drawing shares keeps
+    // its memory, and with it the rows made ready ahead.
     void reset(int width, int height);
+    // Makes the memory of the next rows ready (see DrawingRows::prepareRows), about bytes of them,
+    // before a drawing needs it; whether every row is ready now.
+    bool prepareAhead(qsizetype bytes);
+    // The bytes of the image's memory made ready ahead: memory the image holds already.
+    qsizetype readyBytes() const { return qsizetype(m_readyRows) * m_image.bytesPerLine(); }
     // No image, no picture: the memory goes back to the system.
     void release();
     bool isNull() const { return m_image.isNull(); }
@@ -57,6 +66,8 @@ public:
     void setPicture(const QImage &picture) { m_picture = picture.convertToFormat(QImage::Format_RGB32); }
 
 private:
+    // Makes rows first .. first + count - 1 (those of the height rows) of the memory at image ready.
+    static void makeReady(uchar *image, int height, qsizetype bytesPerLine, int first, int count);
     // Writes the background into the rows from m_blankFrom up to row end.
     void fillBlankRows(int end, QRgb background);
 
@@ -64,4 +75,5 @@ private:
     QImage m_image;
     QImage m_picture;
     int m_blankFrom = 0;   // rows from here on hold nothing yet and show the background
+    int m_readyRows = 0;   // rows 0 .. m_readyRows - 1 were made ready ahead
 };

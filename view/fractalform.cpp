@@ -146,6 +146,18 @@ void FractalForm::setClientPixels(int width, int height)
     m_canvas->update();   // the whole new client area shows the new image, drawn rows or not
 }
 
+bool FractalForm::prepareImage(int side, qsizetype pieceBytes)
+{
+    if (m_backing.width() != side || m_backing.height() != side)
+        m_backing.reset(side, side);
+    return m_backing.prepareAhead(pieceBytes);
+}
+
+qsizetype FractalForm::readyImageBytes(int side) const
+{
+    return m_backing.width() == side && m_backing.height() == side ? m_backing.readyBytes() : 0;
+}
+
 int FractalForm::clientWidth() const
 {
     const double ratio = devicePixelRatioOfCanvas();

@@ -36,6 +36,13 @@ public:
     // only when they are needed: a drawing writes over every row, and filling a large image
     // first would cost a good part of the drawing's time.
     void setClientPixels(int width, int height);
+    // Before the window is drawn in: makes a backing image of side x side ready, about pieceBytes
+    // more of it on each call, so that the drawing finds its memory ready (see BackingImage);
+    // whether it is all ready. The window shows nothing of it: setClientPixels() of that size
+    // takes it as its fresh image.
+    bool prepareImage(int side, qsizetype pieceBytes);
+    // The bytes of a side x side image this window holds ready already (0 for any other size).
+    qsizetype readyImageBytes(int side) const;
     // The client area in device pixels as it is now (the user may have maximised the window).
     int clientWidth() const;
     int clientHeight() const;
