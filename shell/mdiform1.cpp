@@ -102,8 +102,11 @@ void MDIForm1::makeNextViewWindow()
     // the drawing need not make its memory ready. Only where the room is ample: the image held
     // ahead must never be what keeps a drawing, or anything else, from fitting.
     const int32_t side = App.ImageSize;
-    if (side <= 0 || !fitsInMemory(2 * drawingBytes(side, 0), platform::memoryRoom()))
+    if (side <= 0)
         return;
+    if (m_nextViewWindow->readyImageBytes(side) == 0
+        && !fitsInMemory(2 * drawingBytes(side, 0), platform::memoryRoom()))
+        return;   // asked once an image, not for every piece
     if (!m_nextViewWindow->prepareImage(side, kImagePieceBytes))
         m_nextViewWindowTimer->start(0);
 }

@@ -47,7 +47,8 @@ private:
     FractalForm *m_nextViewWindow = nullptr;
     QTimer *m_nextViewWindowTimer;
     static constexpr int kNextViewWindowRetryMs = 100;
-    // The next window's image is made ready this much at a time: a few milliseconds each.
-    static constexpr qsizetype kImagePieceBytes = qsizetype(16) << 20;
+    // The next window's image is made ready this much at a time, about a millisecond each, so
+    // that the user's events (and the title a drawing has just set) never wait on it.
+    static constexpr qsizetype kImagePieceBytes = qsizetype(4) << 20;
     bool m_unloading = false;
 };
