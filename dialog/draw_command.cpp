@@ -66,8 +66,8 @@ void runDrawCommand(Form1 &dialog)
 
     // The image must fit in the memory the program may still take (the rows counted ahead are
     // counted into the image itself): an image the system only pretends to have would bring the
-    // out-of-memory killer later, and every window drawn so far would be lost with it. What the
-    // window holds ready of it already is taken, and left out of the room as of the need.
+    // out-of-memory killer later, and every window drawn so far would be lost with it. Memory the
+    // window holds ready for the image is taken already: the room lacks it, so the need does too.
     const ColourMode *colours = colourModeOf(App.ColorMode);
     const int64_t needed = drawingBytes(App.ImageSize, 0, colours && colours->paletteFile);
     const bool fits = fitsInMemory(needed - window->readyImageBytes(App.ImageSize), platform::memoryRoom());

@@ -386,6 +386,7 @@ void Form1::chooseColours(const ColourOption &choice)
 
 void Form1::Option3D7_Click() { chooseImageSize(200); }
 void Form1::Option3D8_Click() { chooseImageSize(300); }
+
 void Form1::chooseImageSize(int32_t size)
 {
     App.ImageSize = size;
